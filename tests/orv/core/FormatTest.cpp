@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "orv/Format.h"
+
+namespace {
+
+using Orv::CString;
+using Orv::Format;
+
+TEST(Format, FormatsTheSystemsFormatStringsAsWritten) {
+    const CString version = L"1.0.4";
+    EXPECT_EQ(Format(L"%s: v%s", L"Version", version), L"Version: v1.0.4");
+    EXPECT_EQ(Format(L"VID_%04X&PID_%04X&MI_%02X", 0x3a7c, 0x5101, 2), L"VID_3A7C&PID_5101&MI_02");
+    EXPECT_EQ(Format(L"%slanguage/%d.lan", L"/opt/vell/", 2070), L"/opt/vell/language/2070.lan");
+    EXPECT_EQ(Format(L"%s %d", L"Macro", 3), L"Macro 3");
+    EXPECT_EQ(Format(L"%d%%", 50), L"50%");
+    EXPECT_EQ(Format(L"[%-5s|%5s|%.2s]", L"ab", L"cd", L"wxyz"), L"[ab   |   cd|wx]");
+    EXPECT_EQ(Format(L"%x %u %ld %lld", 255u, 7u, -3L, 1LL << 40), L"ff 7 -3 1099511627776");
+    EXPECT_EQ(Format(L"%.1f", 2.25), L"2.2");
+    EXPECT_EQ(Format(L"%c%c", L'O', wchar_t(0x10348)), CString(L"O") + wchar_t(0x10348));
+    EXPECT_EQ(Format(L"%s", L"Профиль 自定义"), L"Профиль 自定义");
+}
+
+// A format that does not match its arguments must print something harmless, never read past them.
+TEST(Format, MismatchedOrMissingArgumentsAreHarmless) {
+    EXPECT_EQ(Format(L"%s and %s", L"one"), L"one and ");
+    EXPECT_EQ(Format(L"%d", L"12abc"), L"12");
+    EXPECT_EQ(Format(L"%s", 42), L"42");
+    EXPECT_EQ(Format(L"%d"), L"");
+    EXPECT_EQ(Format(L"100%"), L"100%");
+    EXPECT_EQ(Format(L"%q"), L"%q");
+    EXPECT_EQ(Format(L"%s", static_cast<const wchar_t*>(nullptr)), L"");
+    EXPECT_EQ(Format(L"%999999999d", 1).size(), 4096u);
+}
+
+}  // namespace
