@@ -1,0 +1,71 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantrel::test {
+
+struct ProcessResult {
+    int exitCode = -1;  // -1 when it did not end by itself in time
+    std::string stderrText;
+    std::chrono::milliseconds duration{0};
+};
+
+// Runs a program with exactly the given environment, standard error captured, killed after `timeout`.
+inline ProcessResult RunProgram(const std::string& program, const std::map<std::string, std::string>& environment,
+                                std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    ProcessResult result;
+    char errPath[] = "/tmp/vantrel-stderr-XXXXXX";
+    const int errFd = ::mkstemp(errPath);
+    if (errFd < 0) return result;
+    std::vector<std::string> envText;
+    for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : envText) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned == 0) {
+        int status = 0;
+        for (;;) {
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid) {
+                result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            if (std::chrono::steady_clock::now() - start > timeout) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    result.duration = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ::lseek(errFd, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errFd, buffer, sizeof buffer)) > 0;) result.stderrText.append(buffer, n);
+    ::close(errFd);
+    ::unlink(errPath);
+    return result;
+}
+
+}  // namespace vantrel::test
