@@ -21,7 +21,8 @@ std::string DesktopLanguageName() {
         if (locale.empty()) continue;
         if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return std::string(locale);
         const std::string_view priority = Env("LANGUAGE");
-        if (!priority.empty() && priority.front() != ':') return std::string(priority.substr(0, priority.find(':')));
+        if (!priority.empty() && priority.front() != ':')
+            return std::string(priority.substr(0, priority.find(':')));
         return std::string(locale);
     }
     return "C";

@@ -39,10 +39,11 @@ bool EmptyFolder(int dirFd, int depth) {
             continue;
         }
         if (S_ISDIR(info.st_mode)) {
-            const int child = depth < kMaxDepth
-                                  ? ::openat(dirFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                                  : -1;
-            if (child < 0 || !EmptyFolder(child, depth + 1) || ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0) {
+            const int child = depth < kMaxDepth ? ::openat(dirFd, name.c_str(),
+                                                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                                                : -1;
+            if (child < 0 || !EmptyFolder(child, depth + 1) ||
+                ::unlinkat(dirFd, name.c_str(), AT_REMOVEDIR) != 0) {
                 ok = false;
             }
         } else if (::unlinkat(dirFd, name.c_str(), 0) != 0) {
@@ -59,7 +60,8 @@ bool CreateFolderTree(const Orv::CString& widePath) {
     const std::string path = Orv::ToUtf8(widePath);
     if (path.empty()) return false;
     if (IsFolder(path)) return true;
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         ::mkdir(path.substr(0, slash).c_str(), 0700);
     }
     ::mkdir(path.c_str(), 0700);

@@ -16,7 +16,9 @@ std::wstring Lower(std::wstring_view text) {
 }
 
 std::wstring_view Trim(std::wstring_view text) {
-    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\v' || c == L'\f'; };
+    const auto blank = [](wchar_t c) {
+        return c == L' ' || c == L'\t' || c == L'\r' || c == L'\v' || c == L'\f';
+    };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     return text;
@@ -80,7 +82,8 @@ void IniFile::LoadText(std::wstring_view text) {
         if (equals == std::wstring_view::npos) continue;
         const std::wstring key = Lower(Trim(line.substr(0, equals)));
         std::wstring_view value = Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front()) {
+        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
+            value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
         // The first occurrence of a key wins, as in the INI files the texts were first written for.
@@ -93,7 +96,9 @@ const std::map<std::wstring, std::wstring>* IniFile::Section(std::wstring_view s
     return it == sections_.end() ? nullptr : &it->second;
 }
 
-bool IniFile::HasSection(std::wstring_view section) const { return Section(section) != nullptr; }
+bool IniFile::HasSection(std::wstring_view section) const {
+    return Section(section) != nullptr;
+}
 
 bool IniFile::HasValue(std::wstring_view section, std::wstring_view key) const {
     const auto* values = Section(section);

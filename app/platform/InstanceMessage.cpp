@@ -11,8 +11,10 @@ bool IsAcceptedFromOutside(std::uint32_t message) {
         case 1691:
         case 1692:
         case 1705:
-        case 2022: return true;
-        default: return false;
+        case 2022:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -69,12 +69,9 @@ int ClampDoubleClickTime(long long milliseconds) {
 
 bool PointerSettings::Apply(const PointerSettingChanges& changes) {
     PointerSettingChanges clamped = changes;
-    if (clamped.speed)
-        clamped.speed = ClampPointerSpeed(*clamped.speed);
-    if (clamped.wheel)
-        clamped.wheel->lines = ClampWheelLines(clamped.wheel->lines);
-    if (clamped.doubleClickMs)
-        clamped.doubleClickMs = ClampDoubleClickTime(*clamped.doubleClickMs);
+    if (clamped.speed) clamped.speed = ClampPointerSpeed(*clamped.speed);
+    if (clamped.wheel) clamped.wheel->lines = ClampWheelLines(clamped.wheel->lines);
+    if (clamped.doubleClickMs) clamped.doubleClickMs = ClampDoubleClickTime(*clamped.doubleClickMs);
     return Write(clamped);
 }
 
@@ -117,12 +114,10 @@ std::optional<long long> ParseWholeNumber(std::wstring_view text) {
         negative = text.front() == L'-';
         text.remove_prefix(1);
     }
-    if (text.empty())
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
     long long value = 0;
     for (const wchar_t c : text) {
-        if (c < L'0' || c > L'9')
-            return std::nullopt;
+        if (c < L'0' || c > L'9') return std::nullopt;
         value = std::min(value * 10 + (c - L'0'), 1'000'000'000'000LL);
     }
     return negative ? -value : value;
@@ -134,8 +129,7 @@ PointerSettingValues ValuesFromIni(const IniFile& ini) {
     if (auto speed = ParseWholeNumber(ini.GetValue(kSection, kSpeedKey)))
         values.speed = ClampPointerSpeed(*speed);
     const std::wstring precision = ini.GetValue(kSection, kPrecisionKey);
-    if (precision == L"1" || precision == L"0")
-        values.enhancedPrecision = precision == L"1";
+    if (precision == L"1" || precision == L"0") values.enhancedPrecision = precision == L"1";
     const std::wstring mode = ini.GetValue(kSection, kWheelModeKey);
     if (mode == L"lines" || mode == L"screen")
         values.wheel.mode = mode == L"lines" ? WheelMode::Lines : WheelMode::Screen;
@@ -162,8 +156,7 @@ std::string FileText(const PointerSettingValues& values) {
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -178,8 +171,7 @@ PointerSettingValues FilePointerSettings::Read() const {
 
 PointerSettingValues FilePointerSettings::ReadFile() const {
     std::string bytes;
-    if (!ReadWholeFile(path_, bytes, kMaxFileBytes))
-        return {};
+    if (!ReadWholeFile(path_, bytes, kMaxFileBytes)) return {};
     IniFile ini;
     ini.LoadText(IniFile::DecodeBytes(bytes));
     return ValuesFromIni(ini);
@@ -190,17 +182,12 @@ bool FilePointerSettings::Write(const PointerSettingChanges& changes) {
     // not interleave or one of the two changes would be lost.
     std::lock_guard lock(lock_);
     PointerSettingValues values = ReadFile();
-    if (changes.speed)
-        values.speed = *changes.speed;
-    if (changes.enhancedPrecision)
-        values.enhancedPrecision = *changes.enhancedPrecision;
-    if (changes.wheel)
-        values.wheel = *changes.wheel;
-    if (changes.doubleClickMs)
-        values.doubleClickMs = *changes.doubleClickMs;
+    if (changes.speed) values.speed = *changes.speed;
+    if (changes.enhancedPrecision) values.enhancedPrecision = *changes.enhancedPrecision;
+    if (changes.wheel) values.wheel = *changes.wheel;
+    if (changes.doubleClickMs) values.doubleClickMs = *changes.doubleClickMs;
     // The first write of a new user finds no configuration folder yet.
-    if (!CreateFolderTree(Orv::FromUtf8(FolderOf(path_))))
-        return false;
+    if (!CreateFolderTree(Orv::FromUtf8(FolderOf(path_)))) return false;
     return WriteFileAtomically(path_, FileText(values), 0600);
 }
 
@@ -226,8 +213,7 @@ double GnomeSpeedFromSpeed(int speed) {
 }
 
 int SpeedFromGnomeSpeed(double gnomeSpeed) {
-    if (!std::isfinite(gnomeSpeed))
-        return kDefaultPointerSpeed;
+    if (!std::isfinite(gnomeSpeed)) return kDefaultPointerSpeed;
     return ClampPointerSpeed(std::lround(std::clamp(gnomeSpeed, -1.0, 1.0) * 10.0) + kDefaultPointerSpeed);
 }
 
@@ -240,16 +226,14 @@ bool PrecisionFromProfile(const char* profile) {
 // A schema we may open: installed, at a fixed path (a relocatable one has no settings of its own).
 SchemaPtr LookUpSchema(GSettingsSchemaSource* source, const char* id) {
     SchemaPtr schema(g_settings_schema_source_lookup(source, id, TRUE));
-    if (schema && g_settings_schema_get_path(schema.get()) == nullptr)
-        schema.reset();
+    if (schema && g_settings_schema_get_path(schema.get()) == nullptr) schema.reset();
     return schema;
 }
 
 // Reading a key of another type than expected is a programming error to GLib and aborts, so a schema
 // whose key differs from what we know is treated as not having it.
 bool HasKey(GSettingsSchema* schema, const char* name, const char* type) {
-    if (!schema || !g_settings_schema_has_key(schema, name))
-        return false;
+    if (!schema || !g_settings_schema_has_key(schema, name)) return false;
     SchemaKeyPtr key(g_settings_schema_get_key(schema, name));
     return g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()), G_VARIANT_TYPE(type));
 }
@@ -278,10 +262,8 @@ struct GnomePointerSettings::Desktop {
 std::unique_ptr<GnomePointerSettings> GnomePointerSettings::Create(std::string filePath,
                                                                    GSettingsBackend* backend,
                                                                    GSettingsSchemaSource* schemas) {
-    if (!schemas)
-        schemas = g_settings_schema_source_get_default();
-    if (!schemas)
-        return nullptr;
+    if (!schemas) schemas = g_settings_schema_source_get_default();
+    if (!schemas) return nullptr;
 
     SchemaPtr mouse = LookUpSchema(schemas, kMouseSchema);
     if (!HasKey(mouse.get(), kSpeedKeyName, "d") || !HasKey(mouse.get(), kAccelKeyName, "s") ||
@@ -299,8 +281,7 @@ std::unique_ptr<GnomePointerSettings> GnomePointerSettings::Create(std::string f
 
     auto desktop = std::make_unique<Desktop>();
     desktop->mouse.reset(g_settings_new_full(mouse.get(), backend, nullptr));
-    if (doubleClick)
-        desktop->doubleClick.reset(g_settings_new_full(doubleClick.get(), backend, nullptr));
+    if (doubleClick) desktop->doubleClick.reset(g_settings_new_full(doubleClick.get(), backend, nullptr));
     desktop->syncDefaultBackend = backend == nullptr;
     return std::unique_ptr<GnomePointerSettings>(
         new GnomePointerSettings(std::move(desktop), std::move(filePath)));
@@ -358,10 +339,8 @@ bool GnomePointerSettings::Write(const PointerSettingChanges& changes) {
             write(g_settings_set_int(doubleClick, kDoubleClickKeyName, *changes.doubleClickMs));
         }
     }
-    if (wrote && desktop_->syncDefaultBackend)
-        g_settings_sync();
-    if (fileChanges.wheel || fileChanges.doubleClickMs)
-        ok = file_.Apply(fileChanges) && ok;
+    if (wrote && desktop_->syncDefaultBackend) g_settings_sync();
+    if (fileChanges.wheel || fileChanges.doubleClickMs) ok = file_.Apply(fileChanges) && ok;
     return ok;
 }
 
@@ -385,8 +364,7 @@ std::string PointerFilePath(const std::string& fileFolder) {
 std::unique_ptr<PointerSettings> CreatePointerSettings(const std::string& fileFolder) {
     GObjectPtr<GSettingsBackend> backend(g_settings_backend_get_default());
     if (KeepsSettings(backend.get())) {
-        if (auto gnome = GnomePointerSettings::Create(PointerFilePath(fileFolder)))
-            return gnome;
+        if (auto gnome = GnomePointerSettings::Create(PointerFilePath(fileFolder))) return gnome;
     }
     return std::make_unique<FilePointerSettings>(PointerFilePath(fileFolder));
 }

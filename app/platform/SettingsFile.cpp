@@ -29,9 +29,9 @@ std::wstring Encode(std::wstring_view text) {
     for (auto& c : value) {
         if (c == L'\n' || c == L'\r' || c == 0) c = L' ';
     }
-    const bool needsQuotes = !value.empty() && (value.front() == L' ' || value.front() == L'\t' ||
-                                                value.back() == L' ' || value.back() == L'\t' ||
-                                                value.front() == L'"' || value.front() == L'\'');
+    const bool needsQuotes =
+        !value.empty() && (value.front() == L' ' || value.front() == L'\t' || value.back() == L' ' ||
+                           value.back() == L'\t' || value.front() == L'"' || value.front() == L'\'');
     return needsQuotes ? L"\"" + value + L"\"" : value;
 }
 
@@ -42,16 +42,20 @@ SettingsFile::SettingsFile(std::string folder) : folder_(std::move(folder)) {}
 SettingsFile::KeyState SettingsFile::GetKeyState() const {
     if (folder_.empty()) return KeyState::Unreadable;
     struct stat info {};
-    if (::stat(folder_.c_str(), &info) != 0) return errno == ENOENT ? KeyState::Missing : KeyState::Unreadable;
+    if (::stat(folder_.c_str(), &info) != 0)
+        return errno == ENOENT ? KeyState::Missing : KeyState::Unreadable;
     return S_ISDIR(info.st_mode) ? KeyState::Present : KeyState::Unreadable;
 }
 
-bool SettingsFile::CreateKey() const { return !folder_.empty() && CreateFolderTree(Orv::FromUtf8(folder_)); }
+bool SettingsFile::CreateKey() const {
+    return !folder_.empty() && CreateFolderTree(Orv::FromUtf8(folder_));
+}
 
 SettingsFile::ReadResult SettingsFile::ReadValue(std::wstring_view name, std::wstring& value) const {
     value.clear();
     IniFile ini;
-    if (!ini.Load(FilePath())) return GetKeyState() == KeyState::Present ? ReadResult::Missing : ReadResult::Failed;
+    if (!ini.Load(FilePath()))
+        return GetKeyState() == KeyState::Present ? ReadResult::Missing : ReadResult::Failed;
     if (!ini.HasValue(kSection, name)) return ReadResult::Missing;
     std::wstring stored = ini.GetValue(kSection, name);
     if (stored.size() > kMaxValueLength) return ReadResult::TooLong;
@@ -72,12 +76,14 @@ bool SettingsFile::WriteValue(std::wstring_view name, std::wstring_view text) co
     for (auto& c : lowered) {
         if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
     }
-    std::wstring out = L"# Settings of this program; rewritten as a whole whenever one changes.\n[Settings]\n";
+    std::wstring out =
+        L"# Settings of this program; rewritten as a whole whenever one changes.\n[Settings]\n";
     bool written = false;
     if (const auto* values = ini.Section(kSection)) {
         for (const auto& [key, value] : *values) {
             const bool replaced = key == lowered;
-            out += (replaced ? std::wstring(name) : key) + L"=" + (replaced ? Encode(text) : Encode(value)) + L"\n";
+            out += (replaced ? std::wstring(name) : key) + L"=" + (replaced ? Encode(text) : Encode(value)) +
+                   L"\n";
             written |= replaced;
         }
     }

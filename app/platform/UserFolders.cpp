@@ -20,7 +20,9 @@ std::string AbsoluteEnv(const char* name) {
     return path;
 }
 
-std::string Below(const std::string& base, const char* rest) { return base.empty() ? std::string() : base + rest; }
+std::string Below(const std::string& base, const char* rest) {
+    return base.empty() ? std::string() : base + rest;
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ std::string ExecutablePath() {
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) return {};
-        if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < buffer.size())
+            return std::string(buffer.data(), static_cast<std::size_t>(n));
         if (buffer.size() >= (1u << 20)) return {};
         buffer.resize(buffer.size() * 2);
     }

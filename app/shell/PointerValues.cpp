@@ -20,12 +20,9 @@ constexpr int kDesktopDefaultDoubleClickPosition = 5;
 // (after blanks and a sign): a missing value is not a request for the smallest setting.
 std::optional<long long> ProfileNumber(std::wstring_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == L' ' || (text[i] >= L'\t' && text[i] <= L'\r')))
-        ++i;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
-        ++i;
-    if (i == text.size() || text[i] < L'0' || text[i] > L'9')
-        return std::nullopt;
+    while (i < text.size() && (text[i] == L' ' || (text[i] >= L'\t' && text[i] <= L'\r'))) ++i;
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) ++i;
+    if (i == text.size() || text[i] < L'0' || text[i] > L'9') return std::nullopt;
     return Orv::ParseDecimal(text);
 }
 
@@ -47,8 +44,7 @@ int DoubleClickTimeFromPosition(int position) {
 }
 
 int DoubleClickPositionFromTime(int milliseconds, bool accept500) {
-    if (accept500 && milliseconds == kDesktopDefaultDoubleClickMs)
-        return kDesktopDefaultDoubleClickPosition;
+    if (accept500 && milliseconds == kDesktopDefaultDoubleClickMs) return kDesktopDefaultDoubleClickPosition;
     const auto found = std::find(kDoubleClickTimes.begin(), kDoubleClickTimes.end(), milliseconds);
     return found == kDoubleClickTimes.end() ? 0 : static_cast<int>(found - kDoubleClickTimes.begin());
 }
@@ -61,17 +57,13 @@ WheelLinesText CheckWheelLinesText(std::wstring_view text) {
 
 PointerSettingValues PointerValuesFromProfile(const PointerProfileTexts& texts) {
     PointerSettingValues values;
-    if (auto speed = ProfileNumber(texts.speed))
-        values.speed = ClampPointerSpeed(*speed);
-    if (auto sensitivity = ProfileNumber(texts.sensitivity))
-        values.enhancedPrecision = *sensitivity == 1;
+    if (auto speed = ProfileNumber(texts.speed)) values.speed = ClampPointerSpeed(*speed);
+    if (auto sensitivity = ProfileNumber(texts.sensitivity)) values.enhancedPrecision = *sensitivity == 1;
     values.wheel.mode = texts.scrollFlag == L"1" ? WheelMode::Lines : WheelMode::Screen;
     if (values.wheel.mode == WheelMode::Lines) {
-        if (auto lines = ProfileNumber(texts.scrollLines))
-            values.wheel.lines = ClampWheelLines(*lines);
+        if (auto lines = ProfileNumber(texts.scrollLines)) values.wheel.lines = ClampWheelLines(*lines);
     }
-    if (auto time = ProfileNumber(texts.doubleClick))
-        values.doubleClickMs = ClampDoubleClickTime(*time);
+    if (auto time = ProfileNumber(texts.doubleClick)) values.doubleClickMs = ClampDoubleClickTime(*time);
     return values;
 }
 
@@ -84,14 +76,11 @@ PointerProfileTexts ProfileTextsFromPointerValues(const PointerSettingValues& va
 PointerSettingChanges ChangesToDefaults(const PointerSettingValues& current) {
     const PointerSettingValues defaults;
     PointerSettingChanges changes;
-    if (current.speed != defaults.speed)
-        changes.speed = defaults.speed;
+    if (current.speed != defaults.speed) changes.speed = defaults.speed;
     if (current.enhancedPrecision != defaults.enhancedPrecision)
         changes.enhancedPrecision = defaults.enhancedPrecision;
-    if (current.wheel != defaults.wheel)
-        changes.wheel = defaults.wheel;
-    if (current.doubleClickMs != defaults.doubleClickMs)
-        changes.doubleClickMs = defaults.doubleClickMs;
+    if (current.wheel != defaults.wheel) changes.wheel = defaults.wheel;
+    if (current.doubleClickMs != defaults.doubleClickMs) changes.doubleClickMs = defaults.doubleClickMs;
     return changes;
 }
 

@@ -45,25 +45,28 @@ struct Spec {
 };
 
 void AppendNarrow(CString& out, const char* text) {
-    for (; *text; ++text)
-        out.push_back(static_cast<unsigned char>(*text));
+    for (; *text; ++text) out.push_back(static_cast<unsigned char>(*text));
 }
 
 // Numbers go through snprintf with a format rebuilt from the parsed specification and the widest
 // argument type, so every flag, width and precision behaves exactly as in printf.
 template <class T>
 void AppendNumber(CString& out, const Spec& spec, const char* length, char conversion, T value) {
-    std::string fmt = "%" + spec.flags;
-    if (spec.width >= 0)
-        fmt += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        fmt += "." + std::to_string(spec.precision);
-    fmt += length;
-    fmt += conversion;
+    // Built by appending: GCC 12 warns falsely about concatenated temporaries here at -O3.
+    std::string fmt;
+    fmt.reserve(32);
+    fmt.push_back('%');
+    fmt.append(spec.flags);
+    if (spec.width >= 0) fmt.append(std::to_string(spec.width));
+    if (spec.precision >= 0) {
+        fmt.push_back('.');
+        fmt.append(std::to_string(spec.precision));
+    }
+    fmt.append(length);
+    fmt.push_back(conversion);
     std::string buffer(64, '\0');
     const int needed = std::snprintf(buffer.data(), buffer.size(), fmt.c_str(), value);
-    if (needed < 0)
-        return;
+    if (needed < 0) return;
     if (static_cast<std::size_t>(needed) >= buffer.size()) {
         buffer.resize(static_cast<std::size_t>(needed) + 1);
         std::snprintf(buffer.data(), buffer.size(), fmt.c_str(), value);
@@ -76,11 +79,9 @@ void AppendPadded(CString& out, const Spec& spec, std::wstring_view text) {
         text = text.substr(0, spec.precision);
     const std::size_t pad =
         spec.width > 0 && std::size_t(spec.width) > text.size() ? spec.width - text.size() : 0;
-    if (!spec.leftAlign)
-        out.append(pad, L' ');
+    if (!spec.leftAlign) out.append(pad, L' ');
     out.append(text);
-    if (spec.leftAlign)
-        out.append(pad, L' ');
+    if (spec.leftAlign) out.append(pad, L' ');
 }
 
 }  // namespace
@@ -109,10 +110,8 @@ CString FormatArgs(std::wstring_view format, const FormatArg* args, std::size_t 
         const std::size_t start = i++;
         Spec spec;
         while (i < format.size() && std::wstring_view(L"-+ #0").find(format[i]) != std::wstring_view::npos) {
-            if (format[i] == L'-')
-                spec.leftAlign = true;
-            if (spec.flags.find(char(format[i])) == std::string::npos)
-                spec.flags.push_back(char(format[i]));
+            if (format[i] == L'-') spec.leftAlign = true;
+            if (spec.flags.find(char(format[i])) == std::string::npos) spec.flags.push_back(char(format[i]));
             ++i;
         }
         auto readNumber = [&](int& target) {
@@ -124,8 +123,7 @@ CString FormatArgs(std::wstring_view format, const FormatArg* args, std::size_t 
             int value = -1;
             while (i < format.size() && format[i] >= L'0' && format[i] <= L'9') {
                 value = (value < 0 ? 0 : value) * 10 + (format[i] - L'0');
-                if (value > 4096)
-                    value = 4096;  // keeps a hostile width from allocating without bound
+                if (value > 4096) value = 4096;  // keeps a hostile width from allocating without bound
                 ++i;
             }
             target = value;
@@ -139,8 +137,7 @@ CString FormatArgs(std::wstring_view format, const FormatArg* args, std::size_t 
         if (i < format.size() && format[i] == L'.') {
             ++i;
             readNumber(spec.precision);
-            if (spec.precision < 0)
-                spec.precision = 0;
+            if (spec.precision < 0) spec.precision = 0;
         }
         while (i < format.size() && std::wstring_view(L"hlLqjzt").find(format[i]) != std::wstring_view::npos)
             ++i;

@@ -62,8 +62,7 @@ std::string ToUtf8(std::wstring_view text) {
     out.reserve(text.size());
     for (wchar_t wc : text) {
         auto c = static_cast<std::uint32_t>(wc);
-        if (!IsScalarValue(c))
-            c = kReplacement;
+        if (!IsScalarValue(c)) c = kReplacement;
         if (c < 0x80) {
             out.push_back(char(c));
         } else if (c < 0x800) {
@@ -85,16 +84,13 @@ std::string ToUtf8(std::wstring_view text) {
 
 long long ParseDecimal(std::wstring_view text) {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == L' ' || (text[i] >= L'\t' && text[i] <= L'\r')))
-        ++i;
+    while (i < text.size() && (text[i] == L' ' || (text[i] >= L'\t' && text[i] <= L'\r'))) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == L'+' || text[i] == L'-'))
-        negative = text[i++] == L'-';
+    if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
     long long value = 0;
     for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i) {
         const int digit = text[i] - L'0';
-        if (value > (LLONG_MAX - digit) / 10)
-            return negative ? LLONG_MIN : LLONG_MAX;
+        if (value > (LLONG_MAX - digit) / 10) return negative ? LLONG_MIN : LLONG_MAX;
         value = value * 10 + digit;
     }
     return negative ? -value : value;

@@ -19,14 +19,12 @@ bool Headless(const char* driver) {
 }  // namespace
 
 bool StartVideo(std::string& error) {
-    if (started)
-        return true;
+    if (started) return true;
     // Presenting through software OpenGL costs several milliseconds a frame and loses the 32-bit visual.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     const bool explicitDriver = requested && *requested;
-    if (!explicitDriver)
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (!explicitDriver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!ok && !explicitDriver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "");  // no X server: let SDL try the rest (Wayland)
@@ -48,8 +46,7 @@ bool StartVideo(std::string& error) {
 }
 
 void StopVideo() {
-    if (!started)
-        return;
+    if (!started) return;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     started = false;
 }
@@ -60,11 +57,9 @@ std::string VideoDriverName() {
 }
 
 bool QueryPrimaryScreen(ScreenInfo& info) {
-    if (!started)
-        return false;
+    if (!started) return false;
     SDL_Rect bounds{};
-    if (SDL_GetDisplayBounds(0, &bounds) != 0)
-        return false;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return false;
     info.width = bounds.w;
     info.height = bounds.h;
     float hdpi = 0;

@@ -21,7 +21,8 @@ struct ProcessResult {
 };
 
 // Runs a program with exactly the given environment, standard error captured, killed after `timeout`.
-inline ProcessResult RunProgram(const std::string& program, const std::map<std::string, std::string>& environment,
+inline ProcessResult RunProgram(const std::string& program,
+                                const std::map<std::string, std::string>& environment,
                                 std::chrono::seconds timeout = std::chrono::seconds(30)) {
     ProcessResult result;
     char errPath[] = "/tmp/vantrel-stderr-XXXXXX";
@@ -59,7 +60,8 @@ inline ProcessResult RunProgram(const std::string& program, const std::map<std::
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    result.duration = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    result.duration =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     ::lseek(errFd, 0, SEEK_SET);
     char buffer[4096];
     for (ssize_t n; (n = ::read(errFd, buffer, sizeof buffer)) > 0;) result.stderrText.append(buffer, n);

@@ -23,16 +23,11 @@ public:
 protected:
     bool Write(const PointerSettingChanges& changes) override {
         applied.push_back(changes);
-        if (failWrites)
-            return false;
-        if (changes.speed)
-            current.speed = *changes.speed;
-        if (changes.enhancedPrecision)
-            current.enhancedPrecision = *changes.enhancedPrecision;
-        if (changes.wheel)
-            current.wheel = *changes.wheel;
-        if (changes.doubleClickMs)
-            current.doubleClickMs = *changes.doubleClickMs;
+        if (failWrites) return false;
+        if (changes.speed) current.speed = *changes.speed;
+        if (changes.enhancedPrecision) current.enhancedPrecision = *changes.enhancedPrecision;
+        if (changes.wheel) current.wheel = *changes.wheel;
+        if (changes.doubleClickMs) current.doubleClickMs = *changes.doubleClickMs;
         return true;
     }
 };

@@ -53,10 +53,8 @@ struct CRect {
     }
     // The smallest rectangle holding both; an empty rectangle does not count.
     static constexpr CRect Union(const CRect& a, const CRect& b) {
-        if (a.IsRectEmpty())
-            return b;
-        if (b.IsRectEmpty())
-            return a;
+        if (a.IsRectEmpty()) return b;
+        if (b.IsRectEmpty()) return a;
         return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                 std::max(a.bottom, b.bottom)};
     }

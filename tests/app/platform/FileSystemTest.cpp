@@ -12,7 +12,9 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using test::WriteFile;
 
-Orv::CString Wide(const std::string& path) { return Orv::FromUtf8(path); }
+Orv::CString Wide(const std::string& path) {
+    return Orv::FromUtf8(path);
+}
 
 TEST(FileSystem, CreateFolderTreeMakesEveryMissingParent) {
     TempDir dir;

@@ -39,7 +39,10 @@ TEST(IniFile, MissingPiecesReadAsEmpty) {
 
 TEST(IniFile, BadBytesNeverFailTheLoad) {
     // Odd-length UTF-16, lone surrogates and invalid UTF-8 all decode to replacement characters.
-    EXPECT_EQ(IniFile::DecodeBytes("\xFF\xFE" "a\x00\x00\xD8" "b"sv), std::wstring(L"a\xFFFD\xFFFD"));
+    EXPECT_EQ(IniFile::DecodeBytes("\xFF\xFE"
+                                   "a\x00\x00\xD8"
+                                   "b"sv),
+              std::wstring(L"a\xFFFD\xFFFD"));
     EXPECT_EQ(IniFile::DecodeBytes("a=\xC3"), std::wstring(L"a=\xFFFD"));
     test::TempDir dir;
     IniFile ini;

@@ -51,8 +51,7 @@ GHashTable* StoredValues(GSettingsBackend* backend) {
 
 GVariant* StoringBackendRead(GSettingsBackend* backend, const gchar* key, const GVariantType*,
                              gboolean defaultValue) {
-    if (defaultValue)
-        return nullptr;
+    if (defaultValue) return nullptr;
     auto* value = static_cast<GVariant*>(g_hash_table_lookup(StoredValues(backend), key));
     return value ? g_variant_ref(value) : nullptr;
 }
@@ -118,13 +117,11 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "vantrel-pointer-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
+        if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
-        if (!path_.empty())
-            fs::remove_all(path_, ignored);
+        if (!path_.empty()) fs::remove_all(path_, ignored);
     }
     const std::string& path() const { return path_; }
 
@@ -135,8 +132,7 @@ private:
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
+        if (const char* old = std::getenv(name)) old_ = old;
         ::setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
@@ -353,11 +349,9 @@ TEST_F(FilePointerSettingsTest, ConcurrentApplyLosesNoChange) {
     // other's result.
     FilePointerSettings settings(FilePath());
     std::thread worker([&] {
-        for (int i = 1; i <= 20; ++i)
-            settings.ApplySpeed(i);
+        for (int i = 1; i <= 20; ++i) settings.ApplySpeed(i);
     });
-    for (int i = 0; i <= 7; ++i)
-        settings.ApplyDoubleClickTime(900 - 70 * i);
+    for (int i = 0; i <= 7; ++i) settings.ApplyDoubleClickTime(900 - 70 * i);
     worker.join();
     const PointerSettingValues values = settings.Read();
     EXPECT_EQ(values.speed, 20);
@@ -371,13 +365,11 @@ TEST_F(FilePointerSettingsTest, ConcurrentApplyLosesNoChange) {
 SchemaSourcePtr SystemSchemas() {
     SchemaSourcePtr source;
     std::vector<std::string> dirs;
-    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir)
-        dirs.push_back(*dir);
+    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) dirs.push_back(*dir);
     // The first folder wins, so it goes on top of the others.
     for (auto dir = dirs.rbegin(); dir != dirs.rend(); ++dir) {
         const std::string schemas = *dir + "/glib-2.0/schemas";
-        if (!g_file_test((schemas + "/gschemas.compiled").c_str(), G_FILE_TEST_EXISTS))
-            continue;
+        if (!g_file_test((schemas + "/gschemas.compiled").c_str(), G_FILE_TEST_EXISTS)) continue;
         if (auto* next =
                 g_settings_schema_source_new_from_directory(schemas.c_str(), source.get(), TRUE, nullptr)) {
             source.reset(next);
@@ -387,12 +379,10 @@ SchemaSourcePtr SystemSchemas() {
 }
 
 bool HasMouseSchema(GSettingsSchemaSource* source) {
-    if (!source)
-        return false;
+    if (!source) return false;
     GSettingsSchema* schema =
         g_settings_schema_source_lookup(source, "org.gnome.desktop.peripherals.mouse", TRUE);
-    if (!schema)
-        return false;
+    if (!schema) return false;
     g_settings_schema_unref(schema);
     return true;
 }
@@ -402,8 +392,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.path().empty());
         schemas_ = SystemSchemas();
-        if (!HasMouseSchema(schemas_.get()))
-            GTEST_SKIP() << "GNOME's mouse schema is not installed";
+        if (!HasMouseSchema(schemas_.get())) GTEST_SKIP() << "GNOME's mouse schema is not installed";
         backend_.reset(NewStoringBackend());
         settings_ = GnomePointerSettings::Create(FilePath(), backend_.get(), schemas_.get());
         ASSERT_TRUE(settings_);
@@ -550,8 +539,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.path().empty());
         gchar* compiler = g_find_program_in_path("glib-compile-schemas");
-        if (!compiler)
-            GTEST_SKIP() << "glib-compile-schemas is not installed";
+        if (!compiler) GTEST_SKIP() << "glib-compile-schemas is not installed";
         compiler_ = compiler;
         g_free(compiler);
         backend_.reset(NewStoringBackend());
@@ -564,8 +552,7 @@ protected:
         WriteText(dir + "/test.gschema.xml",
                   std::string("<schemalist>\n") + kEnum + schemas + "\n</schemalist>\n");
         const std::string command = "'" + compiler_ + "' '" + dir + "' 2>/dev/null";
-        if (std::system(command.c_str()) != 0)
-            return nullptr;
+        if (std::system(command.c_str()) != 0) return nullptr;
         return SchemaSourcePtr(
             g_settings_schema_source_new_from_directory(dir.c_str(), nullptr, TRUE, nullptr));
     }
@@ -642,8 +629,7 @@ TEST(CreatePointerSettingsTest, UsesTheFileWhenTheBackendForgets) {
 
 TEST(CreatePointerSettingsTest, UsesGnomeWhenItsSchemaIsInstalledAndTheBackendKeeps) {
     SchemaSourcePtr schemas = SystemSchemas();
-    if (!HasMouseSchema(schemas.get()))
-        GTEST_SKIP() << "GNOME's mouse schema is not installed";
+    if (!HasMouseSchema(schemas.get())) GTEST_SKIP() << "GNOME's mouse schema is not installed";
     TempFolder folder;
     GObjectPtr<GSettingsBackend> storing(NewStoringBackend());
     EXPECT_TRUE(dynamic_cast<GnomePointerSettings*>(

@@ -56,8 +56,9 @@ TEST(InstanceMessage, OnlyWellFormedAcceptedRequestsParse) {
     };
     for (const auto& c : cases) EXPECT_EQ(ParseInstanceMessage(c.line), c.expected) << c.line;
     const auto exit = InstanceMessage::Window(kExitRequestMessage, 0, kExitRequestCode);
-    EXPECT_EQ(ParseInstanceMessage(EncodeInstanceMessage(exit).substr(0, EncodeInstanceMessage(exit).size() - 1)),
-              exit);
+    EXPECT_EQ(
+        ParseInstanceMessage(EncodeInstanceMessage(exit).substr(0, EncodeInstanceMessage(exit).size() - 1)),
+        exit);
 }
 
 TEST(SingleInstance, ASecondClaimWhileTheFirstRunsIsTheSecondCopy) {
@@ -89,8 +90,8 @@ TEST(SingleInstance, AnotherProcessReachesTheRunningCopy) {
     if (child == 0) {
         const bool second = SingleInstance::Claim(dir.path(), "Vell Mouse")->role() == Role::Second;
         const bool forward = SendInstanceMessage(dir.path(), "Vell Mouse", InstanceMessage::Activate());
-        const bool exit = SendInstanceMessage(dir.path(), "Vell Mouse",
-                                              InstanceMessage::Window(kExitRequestMessage, 0, kExitRequestCode));
+        const bool exit = SendInstanceMessage(
+            dir.path(), "Vell Mouse", InstanceMessage::Window(kExitRequestMessage, 0, kExitRequestCode));
         ::_exit(second && forward && exit ? 0 : 1);
     }
     int status = 0;

@@ -185,8 +185,7 @@ TEST(PointerValuesTest, DesktopValuesBecomeProfileTexts) {
     for (const auto& c : cases) {
         EXPECT_EQ(ProfileTextsFromPointerValues(c.values), c.texts) << Describe(c.values);
         PointerSettingValues expectedBack = c.values;
-        if (expectedBack.wheel.mode == WheelMode::Screen)
-            expectedBack.wheel.lines = kDefaultWheelLines;
+        if (expectedBack.wheel.mode == WheelMode::Screen) expectedBack.wheel.lines = kDefaultWheelLines;
         EXPECT_EQ(PointerValuesFromProfile(c.texts), expectedBack) << Describe(c.values);
     }
 }

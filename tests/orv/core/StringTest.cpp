@@ -34,8 +34,7 @@ TEST(Utf8, BadSequencesBecomeReplacementCharacters) {
         {"\xED\xA0\x80", L"\xFFFD"},      // encoded surrogate
         {"\xF4\x90\x80\x80", L"\xFFFD"},  // above U+10FFFF
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Orv::FromUtf8(c.bytes), c.text) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(Orv::FromUtf8(c.bytes), c.text) << c.bytes;
     EXPECT_EQ(Orv::ToUtf8(Orv::CString(1, wchar_t(0xD800))), "\xEF\xBF\xBD");
 }
 
@@ -54,8 +53,7 @@ TEST(ParseDecimal, ReadsNumbersAsStoredTextIsRead) {
                           {L"-", 0},
                           {L"\t42\n", 42},
                           {L"-99999999999999999999", LLONG_MIN}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Orv::ParseDecimal(c.text), c.value) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(Orv::ParseDecimal(c.text), c.value) << c.text;
 }
 
 TEST(Color, ConvertsBetweenArgbAndColorRef) {
