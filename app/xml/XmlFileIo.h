@@ -1,0 +1,44 @@
+#pragma once
+
+// Whole-file reading and writing for XML documents. Paths are UTF-8 (the bytes Linux file names are
+// made of). Failures return false with a short English message; nothing is thrown.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The system calls used for files, one indirection so tests can make any of them fail or return
+// short counts. Production code never changes them; tests restore them when done.
+struct XmlFileCalls {
+    int (*open)(const char* path, int flags, mode_t mode);
+    int (*fstat)(int fd, struct stat* info);
+    ssize_t (*read)(int fd, void* buffer, std::size_t size);
+    ssize_t (*write)(int fd, const void* buffer, std::size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    int (*rename)(const char* from, const char* to);
+    int (*unlink)(const char* path);
+};
+
+// The process-wide table, initially the real system calls.
+XmlFileCalls& XmlFileSystemCalls();
+// The real system calls, for restoring the table.
+XmlFileCalls RealXmlFileCalls();
+
+// Reads a whole regular file of at most maxBytes. Fails for missing files, directories and other
+// non-regular files (without blocking on FIFOs), files above maxBytes, read errors, and files that
+// shrink or grow while they are read.
+bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error);
+
+// Writes `bytes` as the whole new content of `path`. The bytes go to a temporary file beside the target,
+// which is flushed and then renamed over it, so an existing file is replaced whole or left untouched,
+// never half-written; an existing file keeps its permission bits. With `append` the bytes are added at
+// the end of the file instead (created when missing), which cannot be made atomic.
+bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append, std::string& error);
+
+}  // namespace vantrel
