@@ -12,6 +12,7 @@
 #include "orv/String.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
+#include "platform/GLibPtr.h"
 #include "platform/IniFile.h"
 
 // Contents:
@@ -23,33 +24,6 @@
 namespace vantrel {
 
 namespace {
-
-template <typename T>
-struct GObjectUnref {
-    void operator()(T* object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
-
-struct SchemaUnref {
-    void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
-};
-using SchemaPtr = std::unique_ptr<GSettingsSchema, SchemaUnref>;
-
-struct SchemaKeyUnref {
-    void operator()(GSettingsSchemaKey* key) const { g_settings_schema_key_unref(key); }
-};
-using SchemaKeyPtr = std::unique_ptr<GSettingsSchemaKey, SchemaKeyUnref>;
-
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
-
-struct GFree {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using OwnedText = std::unique_ptr<gchar, GFree>;
 
 int ClampTo(long long value, int low, int high) {
     return static_cast<int>(std::clamp<long long>(value, low, high));
@@ -224,8 +198,8 @@ bool PrecisionFromProfile(const char* profile) {
 }
 
 // A schema we may open: installed, at a fixed path (a relocatable one has no settings of its own).
-SchemaPtr LookUpSchema(GSettingsSchemaSource* source, const char* id) {
-    SchemaPtr schema(g_settings_schema_source_lookup(source, id, TRUE));
+GSettingsSchemaPtr LookUpSchema(GSettingsSchemaSource* source, const char* id) {
+    GSettingsSchemaPtr schema(g_settings_schema_source_lookup(source, id, TRUE));
     if (schema && g_settings_schema_get_path(schema.get()) == nullptr) schema.reset();
     return schema;
 }
@@ -234,18 +208,18 @@ SchemaPtr LookUpSchema(GSettingsSchemaSource* source, const char* id) {
 // whose key differs from what we know is treated as not having it.
 bool HasKey(GSettingsSchema* schema, const char* name, const char* type) {
     if (!schema || !g_settings_schema_has_key(schema, name)) return false;
-    SchemaKeyPtr key(g_settings_schema_get_key(schema, name));
+    GSettingsSchemaKeyPtr key(g_settings_schema_get_key(schema, name));
     return g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()), G_VARIANT_TYPE(type));
 }
 
 bool AcceptsString(GSettingsSchema* schema, const char* name, const char* value) {
-    SchemaKeyPtr key(g_settings_schema_get_key(schema, name));
-    VariantPtr variant(g_variant_ref_sink(g_variant_new_string(value)));
+    GSettingsSchemaKeyPtr key(g_settings_schema_get_key(schema, name));
+    GVariantPtr variant(g_variant_ref_sink(g_variant_new_string(value)));
     return g_settings_schema_key_range_check(key.get(), variant.get());
 }
 
-OwnedText ProfileOf(GSettings* mouse) {
-    return OwnedText(g_settings_get_string(mouse, kAccelKeyName));
+GCharPtr ProfileOf(GSettings* mouse) {
+    return GCharPtr(g_settings_get_string(mouse, kAccelKeyName));
 }
 
 }  // namespace
@@ -265,16 +239,16 @@ std::unique_ptr<GnomePointerSettings> GnomePointerSettings::Create(std::string f
     if (!schemas) schemas = g_settings_schema_source_get_default();
     if (!schemas) return nullptr;
 
-    SchemaPtr mouse = LookUpSchema(schemas, kMouseSchema);
+    GSettingsSchemaPtr mouse = LookUpSchema(schemas, kMouseSchema);
     if (!HasKey(mouse.get(), kSpeedKeyName, "d") || !HasKey(mouse.get(), kAccelKeyName, "s") ||
         !AcceptsString(mouse.get(), kAccelKeyName, kFlatProfile) ||
         !AcceptsString(mouse.get(), kAccelKeyName, kDefaultProfile)) {
         return nullptr;
     }
-    SchemaPtr doubleClick;
+    GSettingsSchemaPtr doubleClick;
     if (HasKey(mouse.get(), kDoubleClickKeyName, "i")) {
         doubleClick.reset(g_settings_schema_ref(mouse.get()));
-    } else if (SchemaPtr daemon = LookUpSchema(schemas, kDaemonMouseSchema);
+    } else if (GSettingsSchemaPtr daemon = LookUpSchema(schemas, kDaemonMouseSchema);
                HasKey(daemon.get(), kDoubleClickKeyName, "i")) {
         doubleClick = std::move(daemon);
     }

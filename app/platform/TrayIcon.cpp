@@ -1,5 +1,5 @@
-// Sections: GLib ownership helpers; text as the bus carries it; the exported interfaces; the state
-// shared by the owner and the icon's thread (start, bus name, host, item, menu, shutdown); TrayIcon.
+// Sections: text as the bus carries it; the item's interface; the state shared by the owner and the
+// icon's thread (start, bus name, host, item, shutdown); TrayIcon. The menu is TrayMenu's.
 
 #define G_LOG_DOMAIN "vantrel-tray"
 
@@ -18,6 +18,8 @@
 #include <system_error>
 
 #include "orv/String.h"
+#include "platform/GLibPtr.h"
+#include "platform/TrayMenu.h"
 
 namespace vantrel {
 namespace {
@@ -26,60 +28,12 @@ constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kItemPath = "/StatusNotifierItem";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
-constexpr const char* kMenuPath = "/MenuBar";
-constexpr const char* kMenuInterface = "com.canonical.dbusmenu";
-constexpr int kRootId = 0;
 constexpr guint32 kNameDoNotQueue = 4;
 constexpr guint32 kNamePrimaryOwner = 1;
 
 // Any bus that still answers lets the icon go well within this; a wedged one must not freeze the
 // owner's thread, so past it the icon finishes leaving in the background.
 constexpr auto kShutdownWait = std::chrono::seconds(3);
-
-// ---- GLib ownership helpers
-
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GVariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
-
-struct GMainContextUnref {
-    void operator()(GMainContext* context) const { g_main_context_unref(context); }
-};
-struct GSourceUnref {
-    void operator()(GSource* source) const { g_source_unref(source); }
-};
-struct GNodeInfoUnref {
-    void operator()(GDBusNodeInfo* info) const { g_dbus_node_info_unref(info); }
-};
-struct GFree {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-
-// Takes a GError out-parameter and frees whatever lands in it.
-class ErrorSlot {
-public:
-    ErrorSlot() = default;
-    ~ErrorSlot() {
-        if (error_ != nullptr) {
-            g_error_free(error_);
-        }
-    }
-    ErrorSlot(const ErrorSlot&) = delete;
-    ErrorSlot& operator=(const ErrorSlot&) = delete;
-
-    GError** out() { return &error_; }
-    const char* message() const { return error_ != nullptr ? error_->message : ""; }
-
-private:
-    GError* error_ = nullptr;
-};
 
 // ---- Text as the bus carries it
 
@@ -89,7 +43,7 @@ std::string BusText(std::string text) {
     if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
         return text;
     }
-    std::unique_ptr<gchar, GFree> valid(g_utf8_make_valid(text.c_str(), -1));
+    GCharPtr valid(g_utf8_make_valid(text.c_str(), -1));
     return valid.get();
 }
 
@@ -98,30 +52,6 @@ std::string TooltipText(std::wstring_view text) {
     // wchar_t holds whole code points here, so the cut never splits a character.
     text = text.substr(0, TrayIcon::kMaxTooltipChars);
     return Orv::ToUtf8(text);
-}
-
-// Native menus take "&" as the access-key mark and "&&" as an ampersand; the menu protocol marks the
-// access key with "_" and writes a literal underscore as "__".
-std::string MenuLabel(std::wstring_view text) {
-    text = text.substr(0, text.find(L'\0'));
-    std::wstring label;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        wchar_t c = text[i];
-        if (c == L'&') {
-            if (i + 1 == text.size()) {
-                break;  // a trailing mark marks nothing
-            }
-            c = text[++i];
-            if (c != L'&' && c != L'_') {
-                label += L'_';
-            }
-        }
-        label += c;
-        if (c == L'_') {
-            label += L'_';
-        }
-    }
-    return Orv::ToUtf8(label);
 }
 
 // The bus wants the pixels as bytes A, R, G, B (network order) whatever the machine's byte order.
@@ -142,9 +72,9 @@ std::vector<guint8> PixmapBytes(const TrayIconOptions& options) {
     return bytes;
 }
 
-// ---- The exported interfaces
+// ---- The item's interface
 
-constexpr const char* kIntrospection = R"(<node>
+constexpr const char* kItemInterfaceXml = R"(
   <interface name='org.kde.StatusNotifierItem'>
     <property name='Category' type='s' access='read'/>
     <property name='Id' type='s' access='read'/>
@@ -173,65 +103,7 @@ constexpr const char* kIntrospection = R"(<node>
     <signal name='NewToolTip'/>
     <signal name='NewStatus'><arg name='status' type='s'/></signal>
   </interface>
-  <interface name='com.canonical.dbusmenu'>
-    <property name='Version' type='u' access='read'/>
-    <property name='TextDirection' type='s' access='read'/>
-    <property name='Status' type='s' access='read'/>
-    <property name='IconThemePath' type='as' access='read'/>
-    <method name='GetLayout'>
-      <arg name='parentId' type='i' direction='in'/><arg name='recursionDepth' type='i' direction='in'/>
-      <arg name='propertyNames' type='as' direction='in'/>
-      <arg name='revision' type='u' direction='out'/><arg name='layout' type='(ia{sv}av)' direction='out'/>
-    </method>
-    <method name='GetGroupProperties'>
-      <arg name='ids' type='ai' direction='in'/><arg name='propertyNames' type='as' direction='in'/>
-      <arg name='properties' type='a(ia{sv})' direction='out'/>
-    </method>
-    <method name='GetProperty'>
-      <arg name='id' type='i' direction='in'/><arg name='name' type='s' direction='in'/>
-      <arg name='value' type='v' direction='out'/>
-    </method>
-    <method name='Event'>
-      <arg name='id' type='i' direction='in'/><arg name='eventId' type='s' direction='in'/>
-      <arg name='data' type='v' direction='in'/><arg name='timestamp' type='u' direction='in'/>
-    </method>
-    <method name='EventGroup'>
-      <arg name='events' type='a(isvu)' direction='in'/><arg name='idErrors' type='ai' direction='out'/>
-    </method>
-    <method name='AboutToShow'>
-      <arg name='id' type='i' direction='in'/><arg name='needUpdate' type='b' direction='out'/>
-    </method>
-    <method name='AboutToShowGroup'>
-      <arg name='ids' type='ai' direction='in'/>
-      <arg name='updatesNeeded' type='ai' direction='out'/><arg name='idErrors' type='ai' direction='out'/>
-    </method>
-    <signal name='ItemsPropertiesUpdated'>
-      <arg name='updatedProps' type='a(ia{sv})'/><arg name='removedProps' type='a(ias)'/>
-    </signal>
-    <signal name='LayoutUpdated'><arg name='revision' type='u'/><arg name='parent' type='i'/></signal>
-    <signal name='ItemActivationRequested'><arg name='id' type='i'/><arg name='timestamp' type='u'/></signal>
-  </interface>
-</node>)";
-
-bool IsMenuItem(int id) {
-    return id == kRootId || id == TrayIcon::kMenuItemId;
-}
-
-// An empty list of property names asks for all of them.
-bool IsWanted(GVariant* names, std::string_view name) {
-    const gsize count = names != nullptr ? g_variant_n_children(names) : 0;
-    if (count == 0) {
-        return true;
-    }
-    for (gsize i = 0; i < count; ++i) {
-        const gchar* wanted = nullptr;
-        g_variant_get_child(names, i, "&s", &wanted);
-        if (name == wanted) {
-            return true;
-        }
-    }
-    return false;
-}
+)";
 
 // The icon thread's own marker, so that calls made from inside a callback can be told apart.
 thread_local const void* tlsLoopState = nullptr;
@@ -299,11 +171,6 @@ private:
     GVariant* Pixmaps() const;
     GVariant* ItemProperty(std::string_view name) const;
     void HandleItemCall(std::string_view method, GVariant* parameters, GDBusMethodInvocation* invocation);
-    GVariant* MenuItemProperty(int id, std::string_view name) const;
-    GVariant* MenuItemProperties(int id, GVariant* names) const;
-    GVariant* MenuLayout(int id, int depth, GVariant* names) const;
-    void MenuEvent(int id, std::string_view event);
-    void HandleMenuCall(std::string_view method, GVariant* parameters, GDBusMethodInvocation* invocation);
     static void OnMethodCall(GDBusConnection* connection, const gchar* sender, const gchar* path,
                              const gchar* interface, const gchar* method, GVariant* parameters,
                              GDBusMethodInvocation* invocation, gpointer data);
@@ -325,7 +192,7 @@ private:
     const std::vector<guint8> pixmap_;
     const int pixmapWidth_;
     const int pixmapHeight_;
-    const std::unique_ptr<GMainContext, GMainContextUnref> context_;
+    const GMainContextPtr context_;
 
     // Handed from the owner to the loop.
     std::mutex mutex_;
@@ -343,8 +210,8 @@ private:
 
     // The loop's own.
     std::string tooltip_;
-    std::string menuLabel_;
-    std::unique_ptr<GDBusNodeInfo, GNodeInfoUnref> nodeInfo_;
+    TrayMenu menu_;
+    GDBusNodeInfoPtr nodeInfo_;
     GObjectPtr<GCancellable> cancellable_{g_cancellable_new()};
     GObjectPtr<GDBusConnection> connection_;
     std::string wantedName_;
@@ -368,7 +235,15 @@ TrayIcon::State::State(TrayIconOptions options, TrayIconCallbacks callbacks)
       pixmapHeight_(pixmap_.empty() ? 0 : options.iconHeight),
       context_(g_main_context_new()),
       tooltip_(TooltipText(options.tooltip)),
-      menuLabel_(MenuLabel(options.menuItemText)) {}
+      // The menu lives inside the state and calls back only while it answers the bus on the loop, so
+      // the state is always there; the click reaches the owner as any other callback does.
+      menu_(options.menuItemText, [this](int itemId) {
+          Deliver([this, itemId] {
+              if (callbacks_.onMenuItem) {
+                  callbacks_.onMenuItem(itemId);
+              }
+          });
+      }) {}
 
 void TrayIcon::State::SetTooltip(std::wstring text) {
     Requests requests;
@@ -426,7 +301,7 @@ void TrayIcon::State::Post(Requests requests) {
         return;
     }
     wakeScheduled_ = true;
-    std::unique_ptr<GSource, GSourceUnref> source(g_idle_source_new());
+    GSourcePtr source(g_idle_source_new());
     // Ahead of idle work, so a stop is not held up behind a busy bus.
     g_source_set_priority(source.get(), G_PRIORITY_DEFAULT);
     g_source_set_callback(source.get(), &State::OnWake, this, nullptr);
@@ -494,9 +369,8 @@ void TrayIcon::State::Run() {
 // ---- Reaching the bus
 
 void TrayIcon::State::Connect() {
-    ErrorSlot error;
-    std::unique_ptr<gchar, GFree> address(
-        g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancellable_.get(), error.out()));
+    GErrorSlot error;
+    GCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancellable_.get(), error.out()));
     if (!address) {
         g_debug("no session bus, so no notification-area icon: %s", error.message());
         return;
@@ -514,7 +388,7 @@ void TrayIcon::State::Connect() {
 void TrayIcon::State::OnConnected(GObject*, GAsyncResult* result, gpointer data) {
     auto* self = static_cast<State*>(data);
     PendingDone done(self);
-    ErrorSlot error;
+    GErrorSlot error;
     GObjectPtr<GDBusConnection> connection(g_dbus_connection_new_for_address_finish(result, error.out()));
     if (!connection) {
         g_debug("cannot reach the session bus, so no notification-area icon: %s", error.message());
@@ -533,21 +407,23 @@ void TrayIcon::State::Publish() {
     g_dbus_connection_set_exit_on_close(connection, FALSE);
     closedHandler_ = g_signal_connect(connection, "closed", G_CALLBACK(&State::OnBusClosed), this);
 
-    ErrorSlot parseError;
-    nodeInfo_.reset(g_dbus_node_info_new_for_xml(kIntrospection, parseError.out()));
+    const std::string introspection =
+        std::string("<node>") + kItemInterfaceXml + TrayMenu::kInterfaceXml + "</node>";
+    GErrorSlot parseError;
+    nodeInfo_.reset(g_dbus_node_info_new_for_xml(introspection.c_str(), parseError.out()));
     if (!nodeInfo_) {
         g_warning("notification-area interfaces: %s", parseError.message());
         return;
     }
     static const GDBusInterfaceVTable vtable = {&State::OnMethodCall, &State::OnGetProperty, nullptr, {}};
-    ErrorSlot itemError;
+    GErrorSlot itemError;
     itemRegistration_ = g_dbus_connection_register_object(
         connection, kItemPath, g_dbus_node_info_lookup_interface(nodeInfo_.get(), kItemInterface), &vtable,
         this, nullptr, itemError.out());
-    ErrorSlot menuError;
-    menuRegistration_ = g_dbus_connection_register_object(
-        connection, kMenuPath, g_dbus_node_info_lookup_interface(nodeInfo_.get(), kMenuInterface), &vtable,
-        this, nullptr, menuError.out());
+    GErrorSlot menuError;
+    menuRegistration_ =
+        menu_.Export(connection, g_dbus_node_info_lookup_interface(nodeInfo_.get(), TrayMenu::kInterface),
+                     menuError.out());
     if (itemRegistration_ == 0 || menuRegistration_ == 0) {
         g_debug("cannot export the notification-area icon: %s%s", itemError.message(), menuError.message());
         return;
@@ -567,7 +443,7 @@ void TrayIcon::State::Publish() {
 void TrayIcon::State::OnNameRequested(GObject* source, GAsyncResult* result, gpointer data) {
     auto* self = static_cast<State*>(data);
     PendingDone done(self);
-    ErrorSlot error;
+    GErrorSlot error;
     GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
     if (self->shuttingDown_) {
         return;
@@ -620,7 +496,7 @@ void TrayIcon::State::OnRegistered(GObject* source, GAsyncResult* result, gpoint
     std::unique_ptr<RegisterCall> call(static_cast<RegisterCall*>(data));
     State* self = call->state;
     PendingDone done(self);
-    ErrorSlot error;
+    GErrorSlot error;
     GVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, error.out()));
     if (self->shuttingDown_ || call->hostGeneration != self->hostGeneration_) {
         return;
@@ -643,7 +519,7 @@ void TrayIcon::State::Emit(const char* path, const char* interface, const char* 
     if (!connection_ || itemRegistration_ == 0 || shuttingDown_) {
         return;
     }
-    ErrorSlot error;
+    GErrorSlot error;
     g_dbus_connection_emit_signal(connection_.get(), nullptr, path, interface, signal, owned.get(),
                                   error.out());
 }
@@ -698,7 +574,7 @@ GVariant* TrayIcon::State::ItemProperty(std::string_view name) const {
         return g_variant_new_boolean(FALSE);
     }
     if (name == "Menu") {
-        return g_variant_new_object_path(kMenuPath);
+        return g_variant_new_object_path(TrayMenu::kPath);
     }
     return nullptr;
 }
@@ -729,204 +605,16 @@ void TrayIcon::State::HandleItemCall(std::string_view method, GVariant* paramete
     // A middle click (SecondaryActivate) and the wheel (Scroll) mean nothing to this program.
 }
 
-// ---- The menu: a root (id 0) holding the one item
-
-GVariant* TrayIcon::State::MenuItemProperty(int id, std::string_view name) const {
-    if (id == kRootId) {
-        return name == "children-display" ? g_variant_new_string("submenu") : nullptr;
-    }
-    if (id != kMenuItemId) {
-        return nullptr;
-    }
-    if (name == "label") {
-        return g_variant_new_string(menuLabel_.c_str());
-    }
-    if (name == "enabled" || name == "visible") {
-        return g_variant_new_boolean(TRUE);
-    }
-    return nullptr;
-}
-
-GVariant* TrayIcon::State::MenuItemProperties(int id, GVariant* names) const {
-    static constexpr const char* kRootProperties[] = {"children-display"};
-    static constexpr const char* kItemProperties[] = {"label", "enabled", "visible"};
-    GVariantBuilder builder;
-    g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
-    auto addAll = [&](const auto& properties) {
-        for (const char* property : properties) {
-            if (IsWanted(names, property)) {
-                g_variant_builder_add(&builder, "{sv}", property, MenuItemProperty(id, property));
-            }
-        }
-    };
-    if (id == kRootId) {
-        addAll(kRootProperties);
-    } else if (id == kMenuItemId) {
-        addAll(kItemProperties);
-    }
-    return g_variant_builder_end(&builder);
-}
-
-// depth -1 asks for the whole tree, 0 for the node alone.
-GVariant* TrayIcon::State::MenuLayout(int id, int depth, GVariant* names) const {
-    GVariantBuilder children;
-    g_variant_builder_init(&children, G_VARIANT_TYPE("av"));
-    if (id == kRootId && depth != 0) {
-        g_variant_builder_add(&children, "v", MenuLayout(kMenuItemId, depth > 0 ? depth - 1 : -1, names));
-    }
-    return g_variant_new("(i@a{sv}@av)", id, MenuItemProperties(id, names), g_variant_builder_end(&children));
-}
-
-// Only a click on the item means anything; hovering, opening and closing the menu do not.
-void TrayIcon::State::MenuEvent(int id, std::string_view event) {
-    if (id == kMenuItemId && event == "clicked") {
-        Deliver([this, id] {
-            if (callbacks_.onMenuItem) {
-                callbacks_.onMenuItem(id);
-            }
-        });
-    }
-}
-
-void TrayIcon::State::HandleMenuCall(std::string_view method, GVariant* parameters,
-                                     GDBusMethodInvocation* invocation) {
-    auto unknownId = [invocation] {
-        g_dbus_method_invocation_return_dbus_error(invocation, "com.canonical.dbusmenu.UnknownId",
-                                                   "no menu item has this id");
-    };
-    if (method == "GetLayout") {
-        gint32 parent = 0;
-        gint32 depth = 0;
-        GVariant* rawNames = nullptr;
-        g_variant_get(parameters, "(ii@as)", &parent, &depth, &rawNames);
-        GVariantPtr names(rawNames);
-        if (!IsMenuItem(parent)) {
-            unknownId();
-            return;
-        }
-        // The layout never changes shape, so its revision never moves either.
-        g_dbus_method_invocation_return_value(
-            invocation, g_variant_new("(u@(ia{sv}av))", 1u, MenuLayout(parent, depth, names.get())));
-    } else if (method == "GetGroupProperties") {
-        GVariant* rawIds = nullptr;
-        GVariant* rawNames = nullptr;
-        g_variant_get(parameters, "(@ai@as)", &rawIds, &rawNames);
-        GVariantPtr ids(rawIds);
-        GVariantPtr names(rawNames);
-        std::vector<gint32> wanted;
-        const gsize count = g_variant_n_children(ids.get());
-        for (gsize i = 0; i < count; ++i) {
-            gint32 id = 0;
-            g_variant_get_child(ids.get(), i, "i", &id);
-            wanted.push_back(id);
-        }
-        if (wanted.empty()) {
-            wanted = {kRootId, kMenuItemId};  // an empty list asks for every item
-        }
-        GVariantBuilder builder;
-        g_variant_builder_init(&builder, G_VARIANT_TYPE("a(ia{sv})"));
-        for (gint32 id : wanted) {
-            if (IsMenuItem(id)) {
-                g_variant_builder_add(&builder, "(i@a{sv})", id, MenuItemProperties(id, names.get()));
-            }
-        }
-        g_dbus_method_invocation_return_value(invocation,
-                                              g_variant_new("(@a(ia{sv}))", g_variant_builder_end(&builder)));
-    } else if (method == "GetProperty") {
-        gint32 id = 0;
-        const gchar* name = nullptr;
-        g_variant_get(parameters, "(i&s)", &id, &name);
-        GVariant* value = MenuItemProperty(id, name);
-        if (value == nullptr) {
-            unknownId();
-            return;
-        }
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(v)", value));
-    } else if (method == "Event") {
-        gint32 id = 0;
-        const gchar* event = nullptr;
-        g_variant_get(parameters, "(i&svu)", &id, &event, nullptr, nullptr);
-        const std::string eventId = event;
-        if (!IsMenuItem(id)) {
-            unknownId();
-            return;
-        }
-        g_dbus_method_invocation_return_value(invocation, nullptr);
-        MenuEvent(id, eventId);
-    } else if (method == "EventGroup") {
-        GVariant* events = g_variant_get_child_value(parameters, 0);
-        GVariantPtr ownedEvents(events);
-        std::vector<std::pair<gint32, std::string>> clicks;
-        GVariantBuilder errors;
-        g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
-        const gsize count = g_variant_n_children(events);
-        for (gsize i = 0; i < count; ++i) {
-            gint32 id = 0;
-            const gchar* event = nullptr;
-            g_variant_get_child(events, i, "(i&svu)", &id, &event, nullptr, nullptr);
-            if (IsMenuItem(id)) {
-                clicks.emplace_back(id, event);
-            } else {
-                g_variant_builder_add(&errors, "i", id);
-            }
-        }
-        g_dbus_method_invocation_return_value(invocation,
-                                              g_variant_new("(@ai)", g_variant_builder_end(&errors)));
-        for (const auto& [id, event] : clicks) {
-            MenuEvent(id, event);
-        }
-    } else if (method == "AboutToShow") {
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(b)", FALSE));
-    } else if (method == "AboutToShowGroup") {
-        GVariant* ids = g_variant_get_child_value(parameters, 0);
-        GVariantPtr ownedIds(ids);
-        GVariantBuilder errors;
-        g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
-        const gsize count = g_variant_n_children(ids);
-        for (gsize i = 0; i < count; ++i) {
-            gint32 id = 0;
-            g_variant_get_child(ids, i, "i", &id);
-            if (!IsMenuItem(id)) {
-                g_variant_builder_add(&errors, "i", id);
-            }
-        }
-        g_dbus_method_invocation_return_value(
-            invocation, g_variant_new("(@ai@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0),
-                                      g_variant_builder_end(&errors)));
-    } else {
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
-                                                   "no such method");
-    }
-}
-
-void TrayIcon::State::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+void TrayIcon::State::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                    const gchar* method, GVariant* parameters,
                                    GDBusMethodInvocation* invocation, gpointer data) {
     // GDBus has already checked the arguments against the interface description.
-    auto* self = static_cast<State*>(data);
-    if (std::string_view(interface) == kItemInterface) {
-        self->HandleItemCall(method, parameters, invocation);
-    } else {
-        self->HandleMenuCall(method, parameters, invocation);
-    }
+    static_cast<State*>(data)->HandleItemCall(method, parameters, invocation);
 }
 
-GVariant* TrayIcon::State::OnGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+GVariant* TrayIcon::State::OnGetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                          const gchar* property, GError** error, gpointer data) {
-    auto* self = static_cast<State*>(data);
-    const std::string_view name(property);
-    GVariant* value = nullptr;
-    if (std::string_view(interface) == kItemInterface) {
-        value = self->ItemProperty(name);
-    } else if (name == "Version") {
-        value = g_variant_new_uint32(3);
-    } else if (name == "TextDirection") {
-        value = g_variant_new_string("ltr");
-    } else if (name == "Status") {
-        value = g_variant_new_string("normal");
-    } else if (name == "IconThemePath") {
-        value = g_variant_new_strv(nullptr, 0);
-    }
+    GVariant* value = static_cast<State*>(data)->ItemProperty(property);
     if (value == nullptr) {
         g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "no property %s", property);
     }
@@ -944,20 +632,9 @@ void TrayIcon::State::ApplyTooltip(const std::wstring& text) {
 }
 
 void TrayIcon::State::ApplyMenuItemText(const std::wstring& text) {
-    std::string label = MenuLabel(text);
-    if (label == menuLabel_) {
-        return;
+    if (menu_.SetItemText(text)) {
+        Emit(TrayMenu::kPath, TrayMenu::kInterface, "ItemsPropertiesUpdated", menu_.LabelUpdate());
     }
-    menuLabel_ = std::move(label);
-    GVariantBuilder properties;
-    g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&properties, "{sv}", "label", g_variant_new_string(menuLabel_.c_str()));
-    GVariantBuilder updated;
-    g_variant_builder_init(&updated, G_VARIANT_TYPE("a(ia{sv})"));
-    g_variant_builder_add(&updated, "(i@a{sv})", kMenuItemId, g_variant_builder_end(&properties));
-    Emit(kMenuPath, kMenuInterface, "ItemsPropertiesUpdated",
-         g_variant_new("(@a(ia{sv})@a(ias))", g_variant_builder_end(&updated),
-                       g_variant_new_array(G_VARIANT_TYPE("(ias)"), nullptr, 0)));
 }
 
 // ---- Leaving
@@ -998,7 +675,7 @@ void TrayIcon::State::CloseConnection() {
 void TrayIcon::State::OnConnectionClosed(GObject* source, GAsyncResult* result, gpointer data) {
     auto* self = static_cast<State*>(data);
     PendingDone done(self);
-    ErrorSlot error;
+    GErrorSlot error;
     g_dbus_connection_close_finish(G_DBUS_CONNECTION(source), result, error.out());
 }
 

@@ -11,41 +11,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/GLibPtr.h"
+
 namespace vantrel::test {
-
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GVariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using GVariantPtr = std::unique_ptr<GVariant, GVariantUnref>;
-
-// Takes a GError out-parameter and frees whatever lands in it.
-class GErrorSlot {
-public:
-    GErrorSlot() = default;
-    ~GErrorSlot() { g_clear_error(&error_); }
-    GErrorSlot(const GErrorSlot&) = delete;
-    GErrorSlot& operator=(const GErrorSlot&) = delete;
-
-    GError** out() { return &error_; }
-    explicit operator bool() const { return error_ != nullptr; }
-    std::string message() const { return error_ != nullptr ? error_->message : ""; }
-    // The D-Bus error name the other side answered with, or "" for errors of our own side.
-    std::string remoteName() const {
-        gchar* name = error_ != nullptr ? g_dbus_error_get_remote_error(error_) : nullptr;
-        std::string result = name != nullptr ? name : "";
-        g_free(name);
-        return result;
-    }
-
-private:
-    GError* error_ = nullptr;
-};
 
 // Its own dbus-daemon, announced in DBUS_SESSION_BUS_ADDRESS while it runs.
 class TestSessionBus {
@@ -76,12 +44,11 @@ private:
 // made meanwhile deliver here, and only while the test runs it.
 class TestMainContext {
 public:
-    TestMainContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_); }
+    TestMainContext() : context_(g_main_context_new()) { g_main_context_push_thread_default(context_.get()); }
     ~TestMainContext() {
-        while (g_main_context_iteration(context_, FALSE)) {
+        while (g_main_context_iteration(context_.get(), FALSE)) {
         }
-        g_main_context_pop_thread_default(context_);
-        g_main_context_unref(context_);
+        g_main_context_pop_thread_default(context_.get());
     }
     TestMainContext(const TestMainContext&) = delete;
     TestMainContext& operator=(const TestMainContext&) = delete;
@@ -95,7 +62,7 @@ public:
             if (std::chrono::steady_clock::now() >= deadline) {
                 return false;
             }
-            if (!g_main_context_iteration(context_, FALSE)) {
+            if (!g_main_context_iteration(context_.get(), FALSE)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
@@ -107,7 +74,7 @@ public:
     }
 
 private:
-    GMainContext* context_;
+    GMainContextPtr context_;
 };
 
 // A private connection to the bus at address, delivering to the calling thread's default context.

@@ -14,24 +14,15 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/GLibPtr.h"
 #include "support/FakePointerSettings.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename T>
-struct GObjectUnref {
-    void operator()(T* object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref<T>>;
-
-struct SchemaSourceUnref {
-    void operator()(GSettingsSchemaSource* source) const { g_settings_schema_source_unref(source); }
-};
-using SchemaSourcePtr = std::unique_ptr<GSettingsSchemaSource, SchemaSourceUnref>;
 
 // A settings backend that keeps its values in memory without saying so: to the factory it is one that
 // keeps settings, as dconf is. GLib's key-file backend would do as well, but it watches its file from
@@ -112,51 +103,10 @@ GSettingsBackend* NewStoringBackend() {
     return G_SETTINGS_BACKEND(g_object_new(vantrel_storing_backend_get_type(), nullptr));
 }
 
-// A private folder per test, removed afterwards; nothing the tests write lands anywhere else.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-pointer-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) fs::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+using test::ReadFile;
+using test::ScopedEnv;
+using test::WriteFile;
+using TempFolder = test::TempDir;
 
 std::string Describe(const PointerSettingValues& v) {
     std::ostringstream out;
@@ -295,13 +245,13 @@ TEST_F(FilePointerSettingsTest, OddFileContentsReadAsDefaultsOrClampedValues) {
          defaults},
     };
     for (const auto& c : cases) {
-        WriteText(FilePath(), c.text);
+        WriteFile(FilePath(), c.text);
         EXPECT_EQ(FilePointerSettings(FilePath()).Read(), c.expected) << c.name;
     }
 }
 
 TEST_F(FilePointerSettingsTest, WritingOverAMalformedFileReplacesItWithAValidOne) {
-    WriteText(FilePath(), "[Pointer]\nspeed=\xff\xfe\nwheel_lines=-3\n");
+    WriteFile(FilePath(), "[Pointer]\nspeed=\xff\xfe\nwheel_lines=-3\n");
     ASSERT_TRUE(FilePointerSettings(FilePath()).ApplySpeed(12));
     PointerSettingValues expected;
     expected.speed = 12;
@@ -311,7 +261,7 @@ TEST_F(FilePointerSettingsTest, WritingOverAMalformedFileReplacesItWithAValidOne
 
 TEST_F(FilePointerSettingsTest, StoresClampedValuesOnly) {
     ASSERT_TRUE(FilePointerSettings(FilePath()).ApplyAll({99, true, {WheelMode::Lines, -3}, 10}));
-    const std::string text = ReadText(FilePath());
+    const std::string text = ReadFile(FilePath());
     EXPECT_NE(text.find("speed=20\n"), std::string::npos) << text;
     EXPECT_NE(text.find("wheel_lines=1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("double_click_ms=200\n"), std::string::npos) << text;
@@ -322,14 +272,14 @@ TEST_F(FilePointerSettingsTest, AFailedWriteLeavesTheOldFile) {
     FilePointerSettings settings(FilePath());
     const PointerSettingValues old{5, false, {WheelMode::Lines, 6}, 760};
     ASSERT_TRUE(settings.ApplyAll(old));
-    const std::string oldText = ReadText(FilePath());
+    const std::string oldText = ReadFile(FilePath());
 
     for (const Step failing : {Step::Open, Step::Write, Step::Fsync, Step::Rename}) {
         SetAtomicFileStepsForTesting({[failing](Step step) { return step != failing; }});
         EXPECT_FALSE(settings.ApplyAll({17, true, {WheelMode::Screen, 2}, 270})) << static_cast<int>(failing);
         EXPECT_FALSE(settings.ApplySpeed(2)) << static_cast<int>(failing);
         SetAtomicFileStepsForTesting({});
-        EXPECT_EQ(ReadText(FilePath()), oldText) << static_cast<int>(failing);
+        EXPECT_EQ(ReadFile(FilePath()), oldText) << static_cast<int>(failing);
         EXPECT_EQ(settings.Read(), old) << static_cast<int>(failing);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1)
             << "a temporary file was left behind";
@@ -337,11 +287,11 @@ TEST_F(FilePointerSettingsTest, AFailedWriteLeavesTheOldFile) {
 }
 
 TEST_F(FilePointerSettingsTest, AFileInPlaceOfTheFolderFailsWithoutDamage) {
-    WriteText(folder_.path() + "/config", "not a folder");
+    WriteFile(folder_.path() + "/config", "not a folder");
     FilePointerSettings settings(folder_.path() + "/config/pointer.ini");
     EXPECT_FALSE(settings.ApplySpeed(3));
     EXPECT_EQ(settings.Read(), PointerSettingValues{});
-    EXPECT_EQ(ReadText(folder_.path() + "/config"), "not a folder");
+    EXPECT_EQ(ReadFile(folder_.path() + "/config"), "not a folder");
 }
 
 TEST_F(FilePointerSettingsTest, ConcurrentApplyLosesNoChange) {
@@ -362,8 +312,8 @@ TEST_F(FilePointerSettingsTest, ConcurrentApplyLosesNoChange) {
 
 // The schemas installed for the system. GLib's default source would also read the user's own folder,
 // which tests stay out of.
-SchemaSourcePtr SystemSchemas() {
-    SchemaSourcePtr source;
+GSettingsSchemaSourcePtr SystemSchemas() {
+    GSettingsSchemaSourcePtr source;
     std::vector<std::string> dirs;
     for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) dirs.push_back(*dir);
     // The first folder wins, so it goes on top of the others.
@@ -380,11 +330,9 @@ SchemaSourcePtr SystemSchemas() {
 
 bool HasMouseSchema(GSettingsSchemaSource* source) {
     if (!source) return false;
-    GSettingsSchema* schema =
-        g_settings_schema_source_lookup(source, "org.gnome.desktop.peripherals.mouse", TRUE);
-    if (!schema) return false;
-    g_settings_schema_unref(schema);
-    return true;
+    const GSettingsSchemaPtr schema(
+        g_settings_schema_source_lookup(source, "org.gnome.desktop.peripherals.mouse", TRUE));
+    return schema != nullptr;
 }
 
 class GnomePointerSettingsTest : public ::testing::Test {
@@ -402,23 +350,19 @@ protected:
 
     // The same settings as GNOME's own tools see them.
     GSettings* Open(const char* id) {
-        GSettingsSchema* schema = g_settings_schema_source_lookup(schemas_.get(), id, TRUE);
-        GSettings* settings = g_settings_new_full(schema, backend_.get(), nullptr);
-        g_settings_schema_unref(schema);
-        return settings;
+        const GSettingsSchemaPtr schema(g_settings_schema_source_lookup(schemas_.get(), id, TRUE));
+        return g_settings_new_full(schema.get(), backend_.get(), nullptr);
     }
 
     std::string FilePath() const { return folder_.path() + "/pointer.ini"; }
     double RawSpeed() const { return g_settings_get_double(raw_.get(), "speed"); }
     std::string RawProfile() const {
-        gchar* profile = g_settings_get_string(raw_.get(), "accel-profile");
-        std::string text = profile;
-        g_free(profile);
-        return text;
+        const GCharPtr profile(g_settings_get_string(raw_.get(), "accel-profile"));
+        return profile.get();
     }
 
     TempFolder folder_;
-    SchemaSourcePtr schemas_;
+    GSettingsSchemaSourcePtr schemas_;
     GObjectPtr<GSettingsBackend> backend_;
     std::unique_ptr<GnomePointerSettings> settings_;
     GObjectPtr<GSettings> raw_;
@@ -538,22 +482,21 @@ class SchemaVariantTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(folder_.path().empty());
-        gchar* compiler = g_find_program_in_path("glib-compile-schemas");
+        const GCharPtr compiler(g_find_program_in_path("glib-compile-schemas"));
         if (!compiler) GTEST_SKIP() << "glib-compile-schemas is not installed";
-        compiler_ = compiler;
-        g_free(compiler);
+        compiler_ = compiler.get();
         backend_.reset(NewStoringBackend());
     }
 
     // A schema source holding only the given schemas, or null when they do not compile.
-    SchemaSourcePtr Compile(const std::string& name, const std::string& schemas) {
+    GSettingsSchemaSourcePtr Compile(const std::string& name, const std::string& schemas) {
         const std::string dir = folder_.path() + "/" + name;
         fs::create_directory(dir);
-        WriteText(dir + "/test.gschema.xml",
+        WriteFile(dir + "/test.gschema.xml",
                   std::string("<schemalist>\n") + kEnum + schemas + "\n</schemalist>\n");
         const std::string command = "'" + compiler_ + "' '" + dir + "' 2>/dev/null";
         if (std::system(command.c_str()) != 0) return nullptr;
-        return SchemaSourcePtr(
+        return GSettingsSchemaSourcePtr(
             g_settings_schema_source_new_from_directory(dir.c_str(), nullptr, TRUE, nullptr));
     }
 
@@ -593,7 +536,7 @@ TEST_F(SchemaVariantTest, FindsEachKeyWhereTheInstalledSchemasKeepIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SchemaSourcePtr source = Compile(c.name, c.schemas);
+        GSettingsSchemaSourcePtr source = Compile(c.name, c.schemas);
         ASSERT_TRUE(source);
         const std::string file = folder_.path() + "/" + c.name + "/pointer.ini";
         auto settings = GnomePointerSettings::Create(file, backend_.get(), source.get());
@@ -628,7 +571,7 @@ TEST(CreatePointerSettingsTest, UsesTheFileWhenTheBackendForgets) {
 }
 
 TEST(CreatePointerSettingsTest, UsesGnomeWhenItsSchemaIsInstalledAndTheBackendKeeps) {
-    SchemaSourcePtr schemas = SystemSchemas();
+    GSettingsSchemaSourcePtr schemas = SystemSchemas();
     if (!HasMouseSchema(schemas.get())) GTEST_SKIP() << "GNOME's mouse schema is not installed";
     TempFolder folder;
     GObjectPtr<GSettingsBackend> storing(NewStoringBackend());

@@ -28,9 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 using test::CallMethod;
 using test::ConnectToBus;
-using test::GErrorSlot;
-using test::GObjectPtr;
-using test::GVariantPtr;
 using test::NameOwner;
 using test::TestMainContext;
 using test::TestSessionBus;
