@@ -614,6 +614,26 @@ bool XmlDocument::Parse() {
         problem(what, offset);
         m_endsInContent = false;
     };
+    // Whether the tag opened at `tag` ends with the '>' at `end`. If not, the scan resumes at `end`: a tag
+    // that meets a '<' first never ended, and one that meets the end of the text swallows the rest.
+    auto tagEnded = [&](std::size_t tag, std::size_t end) {
+        if (end < n && t[end] == L'>') return true;
+        if (end >= n) {
+            unterminated(L"unterminated_tag_syntax", tag);
+        } else {
+            problem(L"unterminated_tag_syntax", tag);
+        }
+        return false;
+    };
+    // Where the scan goes on after a construct that holds no elements: past its terminator, which is
+    // `length` characters long and found at `end`. Without one, the construct swallows the rest.
+    auto skipPast = [&](std::size_t end, std::size_t length, std::wstring_view what, std::size_t start) {
+        if (end == std::wstring_view::npos) {
+            unterminated(what, start);
+            return n;
+        }
+        return end + length;
+    };
 
     std::size_t i = 0;
     while (i < n) {
@@ -625,37 +645,16 @@ bool XmlDocument::Parse() {
         }
         const wchar_t c = t[i + 1];
         if (c == L'?') {
-            const std::size_t end = t.find(L"?>", i + 2);
-            if (end == std::wstring_view::npos) {
-                unterminated(L"unterminated_tag_syntax", i);
-                break;
-            }
-            i = end + 2;
+            i = skipPast(t.find(L"?>", i + 2), 2, L"unterminated_tag_syntax", i);
             continue;
         }
         if (c == L'!') {
-            std::size_t end;
             if (t.substr(i, 4) == L"<!--") {
-                end = t.find(L"-->", i + 4);
-                if (end == std::wstring_view::npos) {
-                    unterminated(L"comment_tag_syntax", i);
-                    break;
-                }
-                i = end + 3;
+                i = skipPast(t.find(L"-->", i + 4), 3, L"comment_tag_syntax", i);
             } else if (t.substr(i, 9) == L"<![CDATA[") {
-                end = t.find(L"]]>", i + 9);
-                if (end == std::wstring_view::npos) {
-                    unterminated(L"cdata_section_syntax", i);
-                    break;
-                }
-                i = end + 3;
+                i = skipPast(t.find(L"]]>", i + 9), 3, L"cdata_section_syntax", i);
             } else if (t.substr(i, 9) == L"<!DOCTYPE") {
-                end = DoctypeEnd(t, i + 9);
-                if (end == std::wstring_view::npos) {
-                    unterminated(L"doctype_tag_syntax", i);
-                    break;
-                }
-                i = end + 1;
+                i = skipPast(DoctypeEnd(t, i + 9), 1, L"doctype_tag_syntax", i);
             } else {
                 problem(L"exclamation_tag_syntax", i);
                 i += 2;
@@ -673,12 +672,7 @@ bool XmlDocument::Parse() {
             while (nameEnd < n && IsNameChar(t[nameEnd])) ++nameEnd;
             std::size_t j = nameEnd;
             while (j < n && t[j] != L'>' && t[j] != L'<') ++j;
-            if (j >= n) {
-                unterminated(L"unterminated_tag_syntax", i);
-                break;
-            }
-            if (t[j] == L'<') {
-                problem(L"unterminated_tag_syntax", i);
+            if (!tagEnded(i, j)) {
                 i = j;
                 continue;
             }
@@ -716,12 +710,7 @@ bool XmlDocument::Parse() {
                 break;
             }
         }
-        if (j >= n) {
-            unterminated(L"unterminated_tag_syntax", i);
-            break;
-        }
-        if (t[j] == L'<') {
-            problem(L"unterminated_tag_syntax", i);
+        if (!tagEnded(i, j)) {
             i = j;
             continue;
         }

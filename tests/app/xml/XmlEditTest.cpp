@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "app/xml/XmlTestSupport.h"
+#include "support/TempDir.h"
 
 namespace vantrel {
 namespace {
 
-using xml_test::ReadBytes;
-using xml_test::TempDir;
+using test::ReadFile;
+using test::TempDir;
 
 constexpr const wchar_t* kDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
@@ -54,10 +55,10 @@ TEST(XmlEdit, WriterPatternBuildsTheExchangeLayout) {
     TempDir dir;
     std::wstring results;
     std::uint32_t flags = xml.GetDocFlags();
-    ASSERT_TRUE(XmlDocument::WriteTextFile(dir.File("m.xml"), xml.GetDocText(), results, flags));
-    EXPECT_EQ(ReadBytes(dir.File("m.xml")).substr(0, 5), "<?xml");
+    ASSERT_TRUE(XmlDocument::WriteTextFile(dir / "m.xml", xml.GetDocText(), results, flags));
+    EXPECT_EQ(ReadFile(dir / "m.xml").substr(0, 5), "<?xml");
     XmlDocument back;
-    ASSERT_TRUE(back.LoadFile(dir.File("m.xml")));
+    ASSERT_TRUE(back.LoadFile(dir / "m.xml"));
     ASSERT_TRUE(back.FindElement(L"macro") && back.EnterElement() && back.FindElement(L"macroinfo"));
     EXPECT_EQ(back.GetAttribute(L"macro_name"), L"Fire & \"Forget\"");
 }

@@ -7,18 +7,19 @@
 #include <string>
 
 #include "app/xml/XmlTestSupport.h"
+#include "support/TempDir.h"
 #include "xml/XmlEncoding.h"
 
 namespace vantrel {
 namespace {
 
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
 using xml_test::Decode;
 using xml_test::DecodedText;
 using xml_test::FileCallsGuard;
 using xml_test::HasResult;
-using xml_test::ReadBytes;
-using xml_test::TempDir;
-using xml_test::WriteBytes;
 
 std::string Utf16Le(std::wstring_view text) {
     std::string out;
@@ -53,8 +54,8 @@ TEST(XmlRead, TheFourUnicodeFormsLoadToTheSameDocumentText) {
     TempDir dir;
     for (const Form& form : forms) {
         SCOPED_TRACE(form.what);
-        const std::string path = dir.File("doc.xml");
-        WriteBytes(path, form.bytes);
+        const std::string path = dir / "doc.xml";
+        WriteFile(path, form.bytes);
         XmlDocument xml;
         EXPECT_TRUE(xml.LoadFile(path));
         EXPECT_EQ(xml.GetDocText(), doc);
@@ -208,7 +209,7 @@ protected:
 };
 
 TEST_F(XmlReadFailure, MissingFile) {
-    ExpectFileError(dir.File("missing.xml"), L"No such file");
+    ExpectFileError(dir / "missing.xml", L"No such file");
 }
 
 TEST_F(XmlReadFailure, Directory) {
@@ -216,21 +217,21 @@ TEST_F(XmlReadFailure, Directory) {
 }
 
 TEST_F(XmlReadFailure, FifoIsRefusedWithoutWaitingForAWriter) {
-    const std::string fifo = dir.File("pipe.xml");
+    const std::string fifo = dir / "pipe.xml";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ExpectFileError(fifo, L"not a regular file");
 }
 
 TEST_F(XmlReadFailure, FileAboveSixteenMebibytes) {
-    const std::string path = dir.File("big.xml");
-    WriteBytes(path, "<r/>");
+    const std::string path = dir / "big.xml";
+    WriteFile(path, "<r/>");
     ASSERT_EQ(::truncate(path.c_str(), XmlDocument::kMaxFileBytes + 1), 0);
     ExpectFileError(path, L"file too large");
 }
 
 TEST_F(XmlReadFailure, FileTruncatedWhileItIsRead) {
-    const std::string path = dir.File("shrinks.xml");
-    WriteBytes(path, "<root><item/><item/></root>");
+    const std::string path = dir / "shrinks.xml";
+    WriteFile(path, "<root><item/><item/></root>");
     // The file ends early: the second read reports end of file before the measured size.
     XmlFileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
         static int calls = 0;
@@ -241,8 +242,8 @@ TEST_F(XmlReadFailure, FileTruncatedWhileItIsRead) {
 }
 
 TEST_F(XmlReadFailure, FileGrowingWhileItIsRead) {
-    const std::string path = dir.File("grows.xml");
-    WriteBytes(path, "<r/>");
+    const std::string path = dir / "grows.xml";
+    WriteFile(path, "<r/>");
     XmlFileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
         const ssize_t n = ::read(fd, buffer, size);
         if (n == 0) {
@@ -255,8 +256,8 @@ TEST_F(XmlReadFailure, FileGrowingWhileItIsRead) {
 }
 
 TEST_F(XmlReadFailure, ReadError) {
-    const std::string path = dir.File("eio.xml");
-    WriteBytes(path, "<r/>");
+    const std::string path = dir / "eio.xml";
+    WriteFile(path, "<r/>");
     XmlFileSystemCalls().read = [](int, void*, std::size_t) -> ssize_t {
         errno = EIO;
         return -1;
@@ -266,15 +267,15 @@ TEST_F(XmlReadFailure, ReadError) {
 
 TEST_F(XmlReadFailure, UnreadableFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const std::string path = dir.File("secret.xml");
-    WriteBytes(path, "<r/>");
+    const std::string path = dir / "secret.xml";
+    WriteFile(path, "<r/>");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     ExpectFileError(path, L"Permission denied");
 }
 
 TEST_F(XmlReadFailure, OpenRefused) {
-    const std::string path = dir.File("refused.xml");
-    WriteBytes(path, "<r/>");
+    const std::string path = dir / "refused.xml";
+    WriteFile(path, "<r/>");
     XmlFileSystemCalls().open = [](const char*, int, mode_t) {
         errno = EACCES;
         return -1;
@@ -285,8 +286,8 @@ TEST_F(XmlReadFailure, OpenRefused) {
 TEST(XmlRead, FileRemovedAfterOpeningIsStillReadWhole) {
     TempDir dir;
     FileCallsGuard guard;
-    const std::string path = dir.File("removed.xml");
-    WriteBytes(path, "<root><item/></root>");
+    const std::string path = dir / "removed.xml";
+    WriteFile(path, "<root><item/></root>");
     static std::string removePath;
     removePath = path;
     // Removing the name between open and read leaves the open file readable, as Linux keeps it.
@@ -302,8 +303,8 @@ TEST(XmlRead, FileRemovedAfterOpeningIsStillReadWhole) {
 TEST(XmlRead, InterruptedReadsAreRetried) {
     TempDir dir;
     FileCallsGuard guard;
-    const std::string path = dir.File("eintr.xml");
-    WriteBytes(path, "<root/>");
+    const std::string path = dir / "eintr.xml";
+    WriteFile(path, "<root/>");
     XmlFileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
         static bool interrupt = true;
         interrupt = !interrupt;
@@ -320,8 +321,8 @@ TEST(XmlRead, InterruptedReadsAreRetried) {
 
 TEST(XmlRead, EmptyFileReadsButIsNotWellFormed) {
     TempDir dir;
-    const std::string path = dir.File("empty.xml");
-    WriteBytes(path, "");
+    const std::string path = dir / "empty.xml";
+    WriteFile(path, "");
     XmlDocument xml;
     EXPECT_FALSE(xml.LoadFile(path));
     EXPECT_EQ(xml.GetDocText(), L"");
@@ -332,20 +333,20 @@ TEST(XmlRead, EmptyFileReadsButIsNotWellFormed) {
 
 TEST(XmlRead, WidePathsAreUtf8OnDisk) {
     TempDir dir;
-    WriteBytes(dir.File("caf\xC3\xA9.xml"), "<r/>");
+    WriteFile(dir / "caf\xC3\xA9.xml", "<r/>");
     XmlDocument xml;
-    EXPECT_TRUE(xml.LoadFile(Utf8ToWide(dir.File("caf\xC3\xA9.xml"))));
+    EXPECT_TRUE(xml.LoadFile(Utf8ToWide(dir / "caf\xC3\xA9.xml")));
     EXPECT_EQ(xml.GetDocText(), L"<r/>");
 }
 
 TEST(XmlRead, FileBitsRefuseLoading) {
     TempDir dir;
-    WriteBytes(dir.File("a.xml"), "<r/>");
+    WriteFile(dir / "a.xml", "<r/>");
     for (const std::uint32_t bit : {XmlDocument::kReadFile, XmlDocument::kWriteFile}) {
         XmlDocument xml;
         xml.SetDocText(L"<keep/>");
         xml.SetDocFlags(bit);
-        EXPECT_FALSE(xml.LoadFile(dir.File("a.xml")));
+        EXPECT_FALSE(xml.LoadFile(dir / "a.xml"));
         EXPECT_FALSE(xml.SetDocText(L"<other/>"));
         EXPECT_EQ(xml.GetDocText(), L"<keep/>");
     }

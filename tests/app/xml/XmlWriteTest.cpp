@@ -8,16 +8,17 @@
 #include <string>
 
 #include "app/xml/XmlTestSupport.h"
+#include "support/TempDir.h"
 #include "xml/XmlEncoding.h"
 
 namespace vantrel {
 namespace {
 
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
 using xml_test::FileCallsGuard;
 using xml_test::HasResult;
-using xml_test::ReadBytes;
-using xml_test::TempDir;
-using xml_test::WriteBytes;
 
 constexpr const wchar_t* kDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 
@@ -66,11 +67,11 @@ TEST(XmlWrite, EncodingFollowsTheDeclarationAndTheFlags) {
     TempDir dir;
     for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = dir.File("out.xml");
+        const std::string path = dir / "out.xml";
         std::wstring results;
         std::uint32_t flags = c.flags;
         EXPECT_TRUE(XmlDocument::WriteTextFile(path, c.text, results, flags));
-        EXPECT_EQ(ReadBytes(path), c.bytes);
+        EXPECT_EQ(ReadFile(path), c.bytes);
         EXPECT_TRUE(HasResult(results, L"write"));
         EXPECT_NE(results.find(c.mustHave), std::wstring::npos) << testing::PrintToString(results);
         EXPECT_EQ(HasResult(results, L"conversion_loss"), c.lossy);
@@ -87,28 +88,28 @@ TEST(XmlWrite, LoadedDocumentWritesBackInItsOwnForm) {
     TempDir dir;
     for (const std::string& original :
          {std::string("\xEF\xBB\xBF<r/>"), std::string("\xFF\xFE<\0r\0/\0>\0", 10), std::string("<r/>")}) {
-        WriteBytes(dir.File("in.xml"), original);
+        WriteFile(dir / "in.xml", original);
         XmlDocument xml;
-        ASSERT_TRUE(xml.LoadFile(dir.File("in.xml")));
+        ASSERT_TRUE(xml.LoadFile(dir / "in.xml"));
         std::wstring results;
         std::uint32_t flags = xml.GetDocFlags();
-        ASSERT_TRUE(XmlDocument::WriteTextFile(dir.File("out.xml"), xml.GetDocText(), results, flags));
-        EXPECT_EQ(ReadBytes(dir.File("out.xml")), original);
+        ASSERT_TRUE(XmlDocument::WriteTextFile(dir / "out.xml", xml.GetDocText(), results, flags));
+        EXPECT_EQ(ReadFile(dir / "out.xml"), original);
     }
 }
 
 TEST(XmlWrite, ReplacingKeepsPermissionsAndLinksAndLeavesNoTemporaryFile) {
     TempDir dir;
-    const std::string target = dir.File("target.xml");
-    const std::string link = dir.File("link.xml");
-    WriteBytes(target, "old");
+    const std::string target = dir / "target.xml";
+    const std::string link = dir / "link.xml";
+    WriteFile(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
 
     std::wstring results;
     std::uint32_t flags = 0;
     ASSERT_TRUE(XmlDocument::WriteTextFile(link, L"<new/>", results, flags));
-    EXPECT_EQ(ReadBytes(target), "<new/>");
+    EXPECT_EQ(ReadFile(target), "<new/>");
     struct stat info {};
     ASSERT_EQ(::lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -119,12 +120,12 @@ TEST(XmlWrite, ReplacingKeepsPermissionsAndLinksAndLeavesNoTemporaryFile) {
 
 TEST(XmlWrite, AppendingAddsToTheEndWithoutAMark) {
     TempDir dir;
-    const std::string path = dir.File("log.xml");
-    WriteBytes(path, "<a/>");
+    const std::string path = dir / "log.xml";
+    WriteFile(path, "<a/>");
     std::wstring results;
     std::uint32_t flags = XmlDocument::kAppendFile | XmlDocument::kUtf8Preamble;
     ASSERT_TRUE(XmlDocument::WriteTextFile(path, L"<b/>", results, flags));
-    EXPECT_EQ(ReadBytes(path), "<a/><b/>");
+    EXPECT_EQ(ReadFile(path), "<a/><b/>");
 }
 
 class XmlWriteFailure : public testing::Test {
@@ -138,13 +139,13 @@ protected:
         EXPECT_TRUE(HasResult(results, L"file_error")) << testing::PrintToString(results);
         EXPECT_NE(results.find(message), std::wstring::npos) << testing::PrintToString(results);
         EXPECT_FALSE(HasResult(results, L"write"));
-        EXPECT_EQ(ReadBytes(path), "previous content");
+        EXPECT_EQ(ReadFile(path), "previous content");
         EXPECT_EQ(FilesIn(dir.path()), 1u);
     }
-    void SetUp() override { WriteBytes(path, "previous content"); }
+    void SetUp() override { WriteFile(path, "previous content"); }
 
     TempDir dir;
-    std::string path = dir.File("profile.xml");
+    std::string path = dir / "profile.xml";
     FileCallsGuard guard;
 };
 
@@ -209,7 +210,7 @@ TEST(XmlWrite, PathsThatCannotBeWrittenFailCleanly) {
         const wchar_t* message;
     };
     const Case cases[] = {
-        {"missing folder", dir.File("no/such/folder/a.xml"), L"No such file"},
+        {"missing folder", dir / "no/such/folder/a.xml", L"No such file"},
         {"a directory", dir.path(), L"is a directory"},
         {"empty path", "", L"empty path"},
     };
@@ -228,8 +229,8 @@ TEST(XmlWrite, WidePathOverloadWritesTheUtf8Name) {
     TempDir dir;
     std::wstring results;
     std::uint32_t flags = 0;
-    ASSERT_TRUE(XmlDocument::WriteTextFile(Utf8ToWide(dir.File("m\xC3\xA4us.xml")), L"<r/>", results, flags));
-    EXPECT_EQ(ReadBytes(dir.File("m\xC3\xA4us.xml")), "<r/>");
+    ASSERT_TRUE(XmlDocument::WriteTextFile(Utf8ToWide(dir / "m\xC3\xA4us.xml"), L"<r/>", results, flags));
+    EXPECT_EQ(ReadFile(dir / "m\xC3\xA4us.xml"), "<r/>");
 }
 
 }  // namespace
