@@ -66,6 +66,7 @@ bool IniFile::Load(const std::string& path) {
 
 void IniFile::LoadText(std::wstring_view text) {
     sections_.clear();
+    spellings_.clear();
     std::wstring section;
     while (!text.empty()) {
         const auto end = text.find(L'\n');
@@ -80,20 +81,28 @@ void IniFile::LoadText(std::wstring_view text) {
         }
         const auto equals = line.find(L'=');
         if (equals == std::wstring_view::npos) continue;
-        const std::wstring key = Lower(Trim(line.substr(0, equals)));
+        const std::wstring_view spelling = Trim(line.substr(0, equals));
+        const std::wstring key = Lower(spelling);
         std::wstring_view value = Trim(line.substr(equals + 1));
         if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
             value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
         // The first occurrence of a key wins, as in the INI files the texts were first written for.
-        sections_[section].emplace(key, std::wstring(value));
+        if (sections_[section].emplace(key, std::wstring(value)).second) {
+            spellings_.emplace(std::pair(section, key), std::wstring(spelling));
+        }
     }
 }
 
 const std::map<std::wstring, std::wstring>* IniFile::Section(std::wstring_view section) const {
     const auto it = sections_.find(Lower(section));
     return it == sections_.end() ? nullptr : &it->second;
+}
+
+std::wstring IniFile::KeySpelling(std::wstring_view section, const std::wstring& lowerKey) const {
+    const auto it = spellings_.find(std::pair(Lower(section), lowerKey));
+    return it == spellings_.end() ? lowerKey : it->second;
 }
 
 bool IniFile::HasSection(std::wstring_view section) const {

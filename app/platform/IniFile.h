@@ -24,11 +24,14 @@ public:
     bool HasSection(std::wstring_view section) const;
     // Keys of one section with their values, in key order (keys are stored lower-cased).
     const std::map<std::wstring, std::wstring>* Section(std::wstring_view section) const;
+    // A key as the file spells it, for writers that rewrite the file; the lower-cased key when unknown.
+    std::wstring KeySpelling(std::wstring_view section, const std::wstring& lowerKey) const;
 
     static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
 private:
     std::map<std::wstring, std::map<std::wstring, std::wstring>> sections_;
+    std::map<std::pair<std::wstring, std::wstring>, std::wstring> spellings_;
 };
 
 }  // namespace vantrel

@@ -82,8 +82,8 @@ bool SettingsFile::WriteValue(std::wstring_view name, std::wstring_view text) co
     if (const auto* values = ini.Section(kSection)) {
         for (const auto& [key, value] : *values) {
             const bool replaced = key == lowered;
-            out += (replaced ? std::wstring(name) : key) + L"=" + (replaced ? Encode(text) : Encode(value)) +
-                   L"\n";
+            out += (replaced ? std::wstring(name) : ini.KeySpelling(kSection, key)) + L"=" +
+                   (replaced ? Encode(text) : Encode(value)) + L"\n";
             written |= replaced;
         }
     }

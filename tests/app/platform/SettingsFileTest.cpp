@@ -13,6 +13,7 @@ using Result = SettingsFile::ReadResult;
 TEST(SettingsFile, ValuesRoundTripWhateverTheirText) {
     test::TempDir dir;
     const SettingsFile settings(dir.path());
+    ASSERT_TRUE(settings.WriteValue(L"LCID", L"1033"));
     const std::wstring values[] = {L"1033", L"", L"  padded  ", L"\"quoted\"", L"Профиль 自定义 🎮", L"a=b;c"};
     for (const auto& value : values) {
         ASSERT_TRUE(settings.WriteValue(L"name", value));
@@ -20,6 +21,8 @@ TEST(SettingsFile, ValuesRoundTripWhateverTheirText) {
         ASSERT_EQ(settings.ReadValue(L"NAME", read), Result::Ok);
         EXPECT_EQ(read, value);
     }
+    // Rewriting the file for one value keeps the others as they were written.
+    EXPECT_NE(test::ReadFile(settings.FilePath()).find("\nLCID=1033\n"), std::string::npos);
 }
 
 TEST(SettingsFile, ReadsFallBackAsTheProgramExpects) {
