@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vantrel {
+
+// The configuration keys every profile gets when it is created, with the text each starts with. Values
+// are texts; the program writes numbers as plain decimal text.
+struct ConfigDefault {
+    std::wstring_view key;
+    std::wstring_view value;
+};
+
+inline constexpr std::size_t kConfigKeyCount = 48;
+
+// In the order the rows are inserted.
+std::span<const ConfigDefault, kConfigKeyCount> ConfigDefaults();
+
+// A stored value as the program reads numbers: leading blanks, a sign, digits up to the first other
+// character. Empty or non-numeric text (and so a missing value) is 0; numbers beyond int saturate.
+int ConfigValueToInt(std::wstring_view text);
+// The text a number is stored as ("%d").
+std::wstring ConfigValueFromInt(int value);
+
+}  // namespace vantrel

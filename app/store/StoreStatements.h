@@ -1,0 +1,80 @@
+#pragma once
+
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "store/SQLiteDB.h"
+#include "text/Utf8.h"
+
+// Helpers shared by the store's operations: binding by position, stepping and reading columns with the
+// store's rules. Internal to the store.
+namespace vantrel::store_sql {
+
+// A write succeeded when its step returned one of these.
+inline bool StepSucceeded(int code) {
+    return code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE;
+}
+
+inline int Bind(SQLiteStatement& statement, int index, int value) {
+    return statement.BindInt(index, value);
+}
+inline int Bind(SQLiteStatement& statement, int index, const std::string& utf8) {
+    return statement.BindText(index, utf8);
+}
+
+// Binds the arguments to parameters 1, 2, ... in order; false at the first that fails (text too long).
+template <class... Args>
+bool BindAll(SQLiteStatement& statement, const Args&... args) {
+    int index = 0;
+    bool bound = true;
+    ((bound = bound && Bind(statement, ++index, args) == SQLITE_OK), ...);
+    static_cast<void>(index);
+    return bound;
+}
+
+// Prepares a statement and binds its arguments.
+template <class... Args>
+bool PrepareBound(SQLiteDB& db, SQLiteStatement& statement, const char* sql, const Args&... args) {
+    return db.Prepare(statement, sql) == SQLITE_OK && BindAll(statement, args...);
+}
+
+// One write statement, stepped once.
+template <class... Args>
+bool RunWrite(SQLiteDB& db, const char* sql, const Args&... args) {
+    SQLiteStatement statement;
+    return PrepareBound(db, statement, sql, args...) && StepSucceeded(statement.Step());
+}
+
+// One UPDATE that must change at least one row: an update of a row that does not exist is a failure.
+template <class... Args>
+bool RunUpdate(SQLiteDB& db, const char* sql, const Args&... args) {
+    return RunWrite(db, sql, args...) && db.Changes() > 0;
+}
+
+// The row id of the last insert as the program's 32-bit ids; 0 when it does not fit, which only a file
+// edited by hand can bring about.
+inline int InsertedId(const SQLiteDB& db) {
+    const auto id = db.LastInsertRowId();
+    return id > 0 && id <= INT_MAX ? static_cast<int>(id) : 0;
+}
+
+// One INSERT whose new row id is the result, or 0 with nothing inserted.
+template <class... Args>
+int RunInsert(SQLiteDB& db, const char* sql, const Args&... args) {
+    SQLiteAutoTransaction transaction(&db);
+    if (!transaction.IsActive() || !RunWrite(db, sql, args...)) return 0;
+    const int id = InsertedId(db);
+    return id != 0 && transaction.Commit() ? id : 0;
+}
+
+// A text column as an application string; NULL reads as empty.
+inline std::wstring ColumnString(const SQLiteStatement& statement, int column) {
+    return text::FromUtf8(statement.ColumnBytes(column));
+}
+
+inline std::string Utf8(std::wstring_view text) {
+    return text::ToUtf8(text);
+}
+
+}  // namespace vantrel::store_sql
