@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "protocol/Report.h"
+
 namespace vantrel {
 
-// Every report of the vendor interface, both ways: the report ID in byte 0 and 64 bytes of payload.
-inline constexpr std::size_t kHidReportLength = 65;
-using HidReport = std::array<std::uint8_t, kHidReportLength>;
+// Every report of the vendor interface, both ways: the report ID in byte 0 and 64 bytes of payload. The
+// protocol owns the layout; the transport only carries it.
+inline constexpr std::size_t kHidReportLength = protocol::kReportLength;
+using HidReport = protocol::Report;
 
 // One HID top-level collection as enumeration describes it.
 struct HidInterfaceInfo {
