@@ -1,0 +1,115 @@
+#include "device_access/device_list/DeviceList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+#include <utility>
+
+#include "text/Utf8.h"
+#include "xml/XmlDocument.h"
+
+namespace vantrel {
+
+namespace {
+
+constexpr int kBluetoothKind = 2;
+
+int ParseDecimalInt(std::wstring_view text) {
+    return static_cast<int>(std::clamp<long long>(text::ParseDecimal(text), INT32_MIN, INT32_MAX));
+}
+
+DeviceModelRecord ReadModel(const XmlDocument& doc) {
+    DeviceModelRecord model;
+    model.name = doc.GetAttribute(L"name");
+    model.deviceType = ParseDecimalInt(doc.GetAttribute(L"device_type"));
+    model.modelKey = doc.GetAttribute(L"device_attr");
+    model.image = doc.GetAttribute(L"image");
+    return model;
+}
+
+DeviceModelRecord ReadMode(const XmlDocument& doc, const DeviceModelRecord& model) {
+    DeviceModelRecord mode = model;
+    mode.connectionKind = ParseDecimalInt(doc.GetAttribute(L"value"));
+    mode.description = doc.GetAttribute(L"desc");
+    mode.vendorId = ParseHexId(doc.GetAttribute(L"vid"));
+    mode.productId = ParseHexId(doc.GetAttribute(L"pid"));
+    mode.devId = doc.GetAttribute(L"dev_id");
+    return mode;
+}
+
+// A line break in a name would end the comment and turn the rest into a rule.
+std::string CommentText(const std::wstring& text) {
+    std::string line = text::ToUtf8(text);
+    std::replace_if(
+        line.begin(), line.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }, ' ');
+    return line;
+}
+
+}  // namespace
+
+int ParseHexId(std::wstring_view text) {
+    while (!text.empty() && std::iswspace(text.front())) text.remove_prefix(1);
+    int value = 0;
+    for (const wchar_t c : text) {
+        int digit = 0;
+        if (c >= L'0' && c <= L'9') {
+            digit = c - L'0';
+        } else if (c >= L'a' && c <= L'f') {
+            digit = c - L'a' + 10;
+        } else if (c >= L'A' && c <= L'F') {
+            digit = c - L'A' + 10;
+        } else {
+            break;
+        }
+        value = value * 16 + digit;
+        if (value > 0xFFFF) return 0;
+    }
+    return value;
+}
+
+bool ReadDeviceList(const std::string& configPath, DeviceList& list) {
+    list = DeviceList{};
+    XmlDocument doc;
+    if (!doc.LoadFile(configPath) || !doc.FindElement(L"config") || !doc.EnterElement() ||
+        !doc.FindElement(L"device") || !doc.EnterElement())
+        return false;
+    while (doc.FindElement(L"mouse")) {
+        const DeviceModelRecord model = ReadModel(doc);
+        list.models.push_back(model);
+        if (!doc.EnterElement()) continue;
+        while (doc.FindElement(L"mode")) list.modes.push_back(ReadMode(doc, model));
+        doc.LeaveElement();
+    }
+    return true;
+}
+
+std::string MakeUdevRules(const DeviceList& list) {
+    std::string rules =
+        "# Generated from config.xml when the program is built. Gives the user of the active seat access\n"
+        "# to the supported mice's hidraw devices, and to nothing else.\n";
+    std::vector<std::pair<int, int>> done;
+    for (const DeviceModelRecord& mode : list.modes) {
+        if (mode.vendorId == 0 || mode.productId == 0) continue;
+        const std::pair ids{mode.vendorId, mode.productId};
+        if (std::find(done.begin(), done.end(), ids) != done.end()) continue;
+        done.push_back(ids);
+        char line[160];
+        rules += "\n# " + CommentText(mode.name + L", " + mode.description) + "\n";
+        std::snprintf(line, sizeof line,
+                      "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", "
+                      "TAG+=\"uaccess\"\n",
+                      mode.vendorId, mode.productId);
+        rules += line;
+        if (mode.connectionKind == kBluetoothKind) {
+            // A Bluetooth link has no USB parent to carry the identifiers; the HID device's own name
+            // (bus 0005, vendor, product, instance) does.
+            std::snprintf(line, sizeof line,
+                          "SUBSYSTEM==\"hidraw\", KERNELS==\"0005:%04X:%04X.*\", TAG+=\"uaccess\"\n",
+                          mode.vendorId, mode.productId);
+            rules += line;
+        }
+    }
+    return rules;
+}
+
+}  // namespace vantrel
