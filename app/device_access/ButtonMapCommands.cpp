@@ -11,14 +11,6 @@ namespace vantrel {
 
 namespace {
 
-bool HasProfile(ConfigStore& store, int profile) {
-    if (profile < 1) return false;
-    std::vector<ProfileRecord> profiles;
-    store.LoadProfiles(profiles);
-    return std::any_of(profiles.begin(), profiles.end(),
-                       [&](const ProfileRecord& record) { return record.profile == profile; });
-}
-
 bool SendButtonMap(HidDeviceManager& device, ConfigStore& store, int profile,
                    std::span<const protocol::MacroOnMouse> macros) {
     std::vector<KeyAssignmentRecord> records;
@@ -35,13 +27,13 @@ bool SendButtonMap(HidDeviceManager& device, ConfigStore& store, int profile,
 }  // namespace
 
 bool SetButtonMap(HidDeviceManager& device, ConfigStore& store, int profile) {
-    if (!HasProfile(store, profile)) return false;
+    if (!store.HasProfile(profile)) return false;
     return SendButtonMap(device, store, profile, protocol::EncodeMacroArea(ReadStoredMacros(store)).placed);
 }
 
 bool SetButtonMap(HidDeviceManager& device, ConfigStore& store, int profile,
                   std::span<const protocol::MacroOnMouse> macros) {
-    if (!HasProfile(store, profile)) return false;
+    if (!store.HasProfile(profile)) return false;
     return SendButtonMap(device, store, profile, macros);
 }
 

@@ -10,14 +10,6 @@ namespace vantrel {
 
 namespace {
 
-bool HasProfile(ConfigStore& store, int profile) {
-    if (profile < 1) return false;
-    std::vector<ProfileRecord> profiles;
-    store.LoadProfiles(profiles);
-    return std::any_of(profiles.begin(), profiles.end(),
-                       [&](const ProfileRecord& record) { return record.profile == profile; });
-}
-
 protocol::StoredValue ValuesOf(ConfigStore& store, int profile) {
     return [&store, profile](std::wstring_view key) {
         // A key the profile lacks reads as empty text, and so as 0, as every reader of the store does.
@@ -36,19 +28,19 @@ bool Send(HidDeviceManager& device, const protocol::Report& report) {
 }  // namespace
 
 bool SetDpiTable(HidDeviceManager& device, ConfigStore& store, int profile) {
-    if (!HasProfile(store, profile)) return false;
+    if (!store.HasProfile(profile)) return false;
     return Send(device,
                 protocol::BuildDpiTableReport(protocol::ReadDpiTableSettings(ValuesOf(store, profile))));
 }
 
 bool SetPerformance(HidDeviceManager& device, ConfigStore& store, int profile) {
-    if (!HasProfile(store, profile)) return false;
+    if (!store.HasProfile(profile)) return false;
     return Send(device, protocol::BuildPerformanceReport(
                             protocol::ReadPerformanceSettings(ValuesOf(store, profile))));
 }
 
 bool SetLightMode(HidDeviceManager& device, ConfigStore& store, int profile) {
-    if (!HasProfile(store, profile)) return false;
+    if (!store.HasProfile(profile)) return false;
     return Send(device, protocol::BuildLightModeReport(store.GetActiveLightMode(profile)));
 }
 

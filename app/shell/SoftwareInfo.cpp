@@ -2,6 +2,7 @@
 
 #include "orv/Manager.h"
 #include "shell/Folders.h"
+#include "text/Utf8.h"
 #include "xml/XmlDocument.h"
 
 namespace vantrel {
@@ -15,20 +16,8 @@ std::uint8_t HexPart(std::wstring_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
     unsigned value = 0;
-    for (; i < text.size(); ++i) {
-        const wchar_t c = text[i];
-        unsigned digit;
-        if (c >= L'0' && c <= L'9') {
-            digit = c - L'0';
-        } else if (c >= L'a' && c <= L'f') {
-            digit = c - L'a' + 10;
-        } else if (c >= L'A' && c <= L'F') {
-            digit = c - L'A' + 10;
-        } else {
-            break;
-        }
-        value = value * 16 + digit;
-    }
+    for (; i < text.size() && vantrel::text::HexDigitValue(text[i]) >= 0; ++i)
+        value = value * 16 + vantrel::text::HexDigitValue(text[i]);
     return static_cast<std::uint8_t>(negative ? 0u - value : value);
 }
 

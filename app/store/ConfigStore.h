@@ -83,6 +83,8 @@ public:
     bool SetActiveProfile(int profile);
     // The active profile id, or 0 when none is active.
     int GetActiveProfile();
+    // Whether the profile exists; commands check it before they send anything built from its values.
+    bool HasProfile(int profile);
     // Inserts a row for every configuration key with its default; all or nothing.
     bool InsertDefaultConfig(int profile);
     // When the model has no profile yet, creates the five default profiles named from `word` (language

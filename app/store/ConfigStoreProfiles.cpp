@@ -84,6 +84,11 @@ int ConfigStore::GetActiveProfile() {
     return statement.ColumnInt(0);
 }
 
+bool ConfigStore::HasProfile(int profile) {
+    std::lock_guard lock(lock_);
+    return profile > 0 && ProfileExists(db_, profile);
+}
+
 bool ConfigStore::InsertDefaultConfig(int profile) {
     std::lock_guard lock(lock_);
     return InsertDefaultConfigLocked(profile);

@@ -17,4 +17,12 @@ std::string ToUtf8(std::wstring_view text);
 long long ParseDecimal(std::wstring_view text);
 long long ParseDecimal(std::string_view text);
 
+// The value of one hexadecimal digit, or -1 for any other character.
+constexpr int HexDigitValue(wchar_t c) {
+    if (c >= L'0' && c <= L'9') return c - L'0';
+    if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+    return -1;
+}
+
 }  // namespace vantrel::text

@@ -51,16 +51,8 @@ int ParseHexId(std::wstring_view text) {
     while (!text.empty() && std::iswspace(text.front())) text.remove_prefix(1);
     int value = 0;
     for (const wchar_t c : text) {
-        int digit = 0;
-        if (c >= L'0' && c <= L'9') {
-            digit = c - L'0';
-        } else if (c >= L'a' && c <= L'f') {
-            digit = c - L'a' + 10;
-        } else if (c >= L'A' && c <= L'F') {
-            digit = c - L'A' + 10;
-        } else {
-            break;
-        }
+        const int digit = vantrel::text::HexDigitValue(c);
+        if (digit < 0) break;
         value = value * 16 + digit;
         if (value > 0xFFFF) return 0;
     }
