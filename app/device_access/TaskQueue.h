@@ -1,0 +1,30 @@
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "device_access/DeviceTask.h"
+
+namespace vantrel {
+
+// The hand-over point between the user-interface thread, which appends, and the worker, which takes
+// from the front. First in, first out, no coalescing: a code queued twice runs twice. The lock guards
+// the list only and is never held while a task runs.
+class TaskQueue {
+public:
+    void Append(DeviceTask task);
+    // The front task, removed; nothing when the queue is empty.
+    std::optional<DeviceTask> TakeFront();
+    bool Empty() const;
+    std::size_t Size() const;
+    // Every task still waiting, removed, in order.
+    std::vector<DeviceTask> TakeAll();
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<DeviceTask> tasks_;
+};
+
+}  // namespace vantrel
