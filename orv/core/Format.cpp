@@ -48,7 +48,7 @@ void AppendNarrow(CString& out, const char* text) {
     for (; *text; ++text) out.push_back(static_cast<unsigned char>(*text));
 }
 
-// Numbers go through snprintf with a format rebuilt from the parsed specification and the widest
+// Numbers go through snprintf with a format rebuilt from the parsed conversion and the widest
 // argument type, so every flag, width and precision behaves exactly as in printf.
 template <class T>
 void AppendNumber(CString& out, const Spec& spec, const char* length, char conversion, T value) {

@@ -1,0 +1,112 @@
+#include "orv/Image.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "platform/CairoTypes.h"
+#include "platform/GifFrames.h"
+
+namespace Orv {
+
+namespace {
+
+// gdk-pixbuf gives straight RGBA bytes; the library draws premultiplied native-order ARGB, converted here
+// once so that drawing never converts again.
+Bitmap ToBitmap(GdkPixbuf* pixbuf) {
+    if (!pixbuf || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 ||
+        gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB)
+        return {};
+    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    if ((alpha && channels != 4) || (!alpha && channels != 3)) return {};
+    Bitmap bitmap(width, height);
+    if (bitmap.IsNull()) return bitmap;
+    const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    for (int y = 0; y < height; ++y) {
+        const guint8* src = pixels + std::size_t(y) * stride;
+        std::uint32_t* dst = bitmap.Row(y);
+        for (int x = 0; x < width; ++x, src += channels) {
+            const unsigned a = alpha ? src[3] : 255;
+            auto pre = [a](unsigned c) { return (c * a + 127) / 255; };
+            dst[x] = a << 24 | pre(src[0]) << 16 | pre(src[1]) << 8 | pre(src[2]);
+        }
+    }
+    cairo_surface_mark_dirty(bitmap.Surface()->surface.get());
+    return bitmap;
+}
+
+}  // namespace
+
+Image Image::FromFile(const std::string& pathUtf8) {
+    std::ifstream in(pathUtf8, std::ios::binary);
+    if (!in) return {};
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    return FromMemory(bytes);
+}
+
+Image Image::FromMemory(std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return {};
+    GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    GError* error = nullptr;
+    bool ok = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error);
+    // The loader must be closed in every case, or it complains on finalisation.
+    ok = gdk_pixbuf_loader_close(loader.get(), ok ? &error : nullptr) && ok;
+    if (error) g_error_free(error);
+    if (!ok) return {};
+    GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());  // owned by the loader
+    if (!animation) return {};
+
+    Image image;
+    if (gdk_pixbuf_animation_is_static_image(animation)) {
+        Bitmap bitmap = ToBitmap(gdk_pixbuf_animation_get_static_image(animation));
+        if (!bitmap.IsNull()) image.frames_.push_back({std::move(bitmap), 0});
+        return image;
+    }
+    const int frames = std::max(1, CountGifFrames(bytes));
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    // The iterator API still takes GTimeVal; it is only used to step through frames at chosen times.
+    GTimeVal when{0, 0};
+    GObjectPtr<GdkPixbufAnimationIter> iter(gdk_pixbuf_animation_get_iter(animation, &when));
+    for (int i = 0; i < frames && iter; ++i) {
+        const int delay = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
+        Bitmap bitmap = ToBitmap(gdk_pixbuf_animation_iter_get_pixbuf(iter.get()));
+        if (bitmap.IsNull()) break;
+        image.frames_.push_back({std::move(bitmap), std::max(0, delay)});
+        if (delay < 0) break;  // shown for ever: the animation ends here
+        g_time_val_add(&when, glong(delay) * 1000);
+        gdk_pixbuf_animation_iter_advance(iter.get(), &when);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return image;
+}
+
+Image Image::FromBitmap(Bitmap bitmap) {
+    Image image;
+    if (!bitmap.IsNull()) image.frames_.push_back({std::move(bitmap), 0});
+    return image;
+}
+
+int Image::Width() const {
+    return frames_.empty() ? 0 : frames_.front().bitmap.Width();
+}
+int Image::Height() const {
+    return frames_.empty() ? 0 : frames_.front().bitmap.Height();
+}
+
+const Bitmap& Image::GetBitmap() const {
+    static const Bitmap none;
+    return frames_.empty() ? none : frames_.front().bitmap;
+}
+
+const ImageFrame& Image::Frame(int index) const {
+    static const ImageFrame none;
+    if (frames_.empty()) return none;
+    return frames_[std::size_t(std::clamp(index, 0, FrameCount() - 1))];
+}
+
+}  // namespace Orv

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "orv/Bitmap.h"
+#include "orv/Canvas.h"
+#include "orv/Image.h"
+
+namespace Orv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A two-frame 2 x 2 GIF, red for 100 ms then blue for 200 ms, looping. Each LZW code follows a clear code so
+// that the code width stays at 3 bits and the bytes can be written by hand.
+const std::vector<std::uint8_t> kTwoFrameGif = {
+    'G',  'I',  'F',  '8',  '9',  'a',  2,   0,   2,   0,  // header, 2 x 2
+    0x80, 0,    0,                                         // global colour table of 2 entries
+    0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF,                    // red, blue
+    0x21, 0xFF, 11,   'N',  'E',  'T',  'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3,  1, 0,
+    0,    0,                                               // loop for ever
+    0x21, 0xF9, 4,    0,    10,   0,    0,   0,            // frame 1: 10 hundredths of a second
+    0x2C, 0,    0,    0,    0,    2,    0,   2,   0,   0,  // image descriptor, whole canvas
+    2,    4,    4,    65,   16,   5,    0,                 // LZW size 2; clear,0 x4, end
+    0x21, 0xF9, 4,    0,    20,   0,    0,   0,            // frame 2: 20 hundredths
+    0x2C, 0,    0,    0,    0,    2,    0,   2,   0,   0,   2,   4,   12,  195, 48, 5, 0,  // clear,1 x4, end
+    0x3B,
+};
+
+// A 2 x 1 BMP without alpha, red then green: the three-channel path of the conversion.
+const std::vector<std::uint8_t> kOpaqueBmp = {
+    'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 62, pixels at 54
+    40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,             // info header: 2 x 1 (bottom-up)
+    1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,             // one plane, 24 bits, uncompressed, 8 bytes
+                                                     // of pixels
+    0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0,
+    0,  // blue-green-red order, row padded to 4 bytes
+};
+
+class ImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("orv-image-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return p.string();
+    }
+    static std::vector<std::uint8_t> Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir;
+};
+
+TEST_F(ImageTest, PngRoundTripKeepsColoursAndAlpha) {
+    Bitmap original(6, 4);
+    {
+        Canvas c(original);
+        c.FillRect(CRect(0, 0, 3, 4), 0xFF3080C0);
+        c.FillRect(CRect(3, 0, 6, 2), 0x80FF8000);  // half transparent
+    }
+    const std::string path = (dir / "round.png").string();
+    ASSERT_TRUE(original.WritePng(path));
+    for (const Image& image : {Image::FromFile(path), Image::FromMemory(Read(path))}) {
+        ASSERT_FALSE(image.IsEmpty());
+        EXPECT_EQ(image.Width(), 6);
+        EXPECT_EQ(image.Height(), 4);
+        EXPECT_EQ(image.FrameCount(), 1);
+        const Bitmap& b = image.GetBitmap();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const std::uint32_t want = original.PixelPremultiplied(x, y),
+                                    got = b.PixelPremultiplied(x, y);
+                for (int shift = 0; shift < 32; shift += 8)
+                    EXPECT_NEAR(int((got >> shift) & 0xFF), int((want >> shift) & 0xFF), 2) << x << "," << y;
+            }
+    }
+    EXPECT_FALSE(Bitmap().WritePng(path));
+    EXPECT_FALSE(original.WritePng((dir / "no-such-folder" / "x.png").string()));
+}
+
+TEST_F(ImageTest, MissingOrDamagedFilesGiveAnEmptyImageThatDrawsNothing) {
+    const std::string good = (dir / "good.png").string();
+    Bitmap(8, 8).WritePng(good);
+    std::vector<std::uint8_t> truncated = Read(good);
+    truncated.resize(truncated.size() / 2);
+    std::vector<std::uint8_t> badGif = kTwoFrameGif;
+    badGif.resize(30);
+    const struct {
+        const char* what;
+        Image image;
+    } cases[] = {
+        {"missing file", Image::FromFile((dir / "absent.png").string())},
+        {"empty file", Image::FromFile(Write("empty.png", {}))},
+        {"garbage", Image::FromFile(Write("garbage.png", {1, 2, 3, 4, 5, 6, 7, 8, 9}))},
+        {"truncated PNG", Image::FromMemory(truncated)},
+        {"truncated GIF", Image::FromMemory(badGif)},
+        {"nothing", Image::FromMemory({})},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.image.IsEmpty()) << c.what;
+        EXPECT_EQ(c.image.Width(), 0) << c.what;
+        EXPECT_TRUE(c.image.GetBitmap().IsNull()) << c.what;
+        Bitmap target(4, 4);
+        Canvas canvas(target);
+        canvas.DrawBitmap(c.image.GetBitmap(), 0, 0);
+        canvas.DrawNineGrid(c.image.Frame(3).bitmap, {0, 0, 4, 4}, {0, 0, 4, 4}, {1, 1, 1, 1});
+        EXPECT_EQ(target.PixelPremultiplied(1, 1), 0u) << c.what;
+    }
+}
+
+TEST_F(ImageTest, OpaqueFormatsBecomeOpaquePixels) {
+    const Image image = Image::FromMemory(kOpaqueBmp);
+    ASSERT_EQ(image.Width(), 2);
+    EXPECT_EQ(image.GetBitmap().Pixel(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(image.GetBitmap().Pixel(1, 0), 0xFF00FF00u);
+}
+
+TEST_F(ImageTest, AnimatedGifGivesEveryFrameWithItsDelay) {
+    for (const Image& image :
+         {Image::FromMemory(kTwoFrameGif), Image::FromFile(Write("anim.gif", kTwoFrameGif))}) {
+        ASSERT_EQ(image.FrameCount(), 2);
+        EXPECT_EQ(image.Width(), 2);
+        EXPECT_EQ(image.Frame(0).delayMs, 100);
+        EXPECT_EQ(image.Frame(1).delayMs, 200);
+        EXPECT_EQ(image.Frame(0).bitmap.Pixel(1, 1), 0xFFFF0000u);
+        EXPECT_EQ(image.Frame(1).bitmap.Pixel(1, 1), 0xFF0000FFu);
+        EXPECT_EQ(image.Frame(9).bitmap.Pixel(0, 0), 0xFF0000FFu);  // clamped to the last frame
+    }
+}
+
+}  // namespace
+}  // namespace Orv
