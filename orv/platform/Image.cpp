@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -42,10 +43,18 @@ Bitmap ToBitmap(GdkPixbuf* pixbuf) {
 }  // namespace
 
 Image Image::FromFile(const std::string& pathUtf8) {
+    // Only regular files of a sane size: a folder, a FIFO or a huge file given as a skin name must give
+    // an empty image, not an error or a hang.
+    constexpr std::uintmax_t kMaxImageBytes = 64u << 20;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(pathUtf8, error)) return {};
+    const std::uintmax_t size = std::filesystem::file_size(pathUtf8, error);
+    if (error || size == 0 || size > kMaxImageBytes) return {};
     std::ifstream in(pathUtf8, std::ios::binary);
     if (!in) return {};
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
     return FromMemory(bytes);
 }
 

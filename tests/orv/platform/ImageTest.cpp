@@ -101,6 +101,7 @@ TEST_F(ImageTest, MissingOrDamagedFilesGiveAnEmptyImageThatDrawsNothing) {
         Image image;
     } cases[] = {
         {"missing file", Image::FromFile((dir / "absent.png").string())},
+        {"a folder", Image::FromFile(dir.string())},
         {"empty file", Image::FromFile(Write("empty.png", {}))},
         {"garbage", Image::FromFile(Write("garbage.png", {1, 2, 3, 4, 5, 6, 7, 8, 9}))},
         {"truncated PNG", Image::FromMemory(truncated)},
