@@ -1,5 +1,7 @@
 #include "orv/Manager.h"
 
+#include "orv/MessageLoop.h"
+
 #include <mutex>
 #include <set>
 
@@ -72,6 +74,48 @@ void Manager::SetDeviceName(const CString& name) {
 }
 CString Manager::GetDeviceName() {
     return State().deviceName;
+}
+
+namespace {
+
+// The key state as the messages of this thread told it. Losing the activation forgets it, because the key
+// releases then go to another window.
+struct HeldKeys {
+    bool alt = false;
+    bool f4 = false;
+};
+
+HeldKeys& ThreadKeys() {
+    thread_local HeldKeys keys;
+    return keys;
+}
+
+constexpr unsigned kF4 = Vk::F1 + 3;
+
+void TrackKey(HeldKeys& keys, const Message& m) {
+    if (m.id == Msg::Activate && m.wParam == 0) keys = HeldKeys{};
+    if (!IsKeyMessage(m.id) || m.id == Msg::Char) return;
+    const bool down = m.id == Msg::KeyDown || m.id == Msg::SysKeyDown;
+    if (m.wParam == Vk::Menu || m.wParam == Vk::LMenu || m.wParam == Vk::RMenu) keys.alt = down;
+    if (m.wParam == kF4) keys.f4 = down;
+}
+
+}  // namespace
+
+bool Manager::PreTranslateMessage(const Message& message) {
+    HeldKeys& keys = ThreadKeys();
+    TrackKey(keys, message);
+    return message.id == Msg::Close && keys.alt && keys.f4;
+}
+
+int Manager::MessageLoop() {
+    Orv::MessageLoop& loop = Orv::MessageLoop::Current();
+    Message message;
+    while (loop.Get(message)) {
+        if (PreTranslateMessage(message)) continue;
+        loop.Dispatch(message);
+    }
+    return int(message.wParam);
 }
 
 CString Manager::GetTheme() {

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "orv/Color.h"
+#include "orv/ControlFactory.h"
+#include "orv/Export.h"
+#include "orv/MObject.h"
+#include "orv/MWindow.h"
+
+namespace Orv {
+
+class MControl;
+
+// The platform has no native sizing negotiation; these carry what a subclass may want to adjust when it
+// calls the hooks from its own OnWindowMessage.
+struct MinMaxInfo {
+    CPoint minTrackSize;
+    CPoint maxTrackSize;
+};
+struct WindowPos {
+    CRect rect;  // screen coordinates
+    unsigned flags = 0;
+};
+
+// Results a dialog is closed with.
+namespace DialogResult {
+constexpr WParam Ok = 1;
+constexpr WParam Cancel = 2;
+constexpr WParam Yes = 6;
+constexpr WParam No = 7;
+}  // namespace DialogResult
+
+// The drop shadow's parameters; the setters reject values outside these ranges and keep the old ones.
+struct ShadowSettings {
+    int size = 0;             // -35..35
+    unsigned sharpness = 5;   // 0..35
+    unsigned darkness = 200;  // 0..255
+    int offsetX = 0;          // -35..35
+    int offsetY = 0;          // -35..35
+    ColorRef color = 0;
+    bool show = false;
+};
+
+// A top-level window of the application: an MWindow that is also the parent object of its controls. It
+// cracks window messages into the virtual handlers below (their order is kept: subclasses in the program
+// were designed against it), delivers control notifications to OnMessage and closes through the deferred
+// close request, so ShowModal returns the button code.
+//
+// Ownership: the dialog owns the controls and areas it creates by class name until its window is destroyed.
+class ORV_API MDialog : public MWindow, public MObject {
+public:
+    MDialog();
+    ~MDialog() override;
+
+    // Window side, in order.
+    LResult OnWindowMessage(MessageId msg, WParam wParam, LParam lParam) override;
+    bool PreTranslateMessage(const Message& msg) override;
+    int OnInitDialog() override;
+    void OnDestroyMessage(WindowHandle window) override;
+    virtual CPoint GetAirBladderPoint(MControl* control, unsigned type);
+    virtual int OnMinimize();
+    virtual int OnMaximize();
+    virtual void InitUI(CRect client);
+    virtual void UISize(CRect client);
+    virtual LResult OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam);
+    // Default: post Close with the same values, so the close request's wParam becomes the modal result.
+    virtual LResult OnUserCloseWindow(WParam wParam, LParam lParam);
+    virtual int OnCreate();
+    virtual int OnSize(unsigned type, int cx, int cy);
+    virtual int OnMouseMove(unsigned flags, CPoint point);
+    virtual int OnMouseLeave(WParam wParam, LParam lParam);
+    virtual int OnMouseHover(WParam wParam, LParam lParam);
+    virtual int OnMouseWheel(unsigned flags, short delta, CPoint point);
+    virtual int OnLButtonDown(unsigned flags, CPoint point);
+    virtual int OnLButtonUp(unsigned flags, CPoint point);
+    virtual int OnLButtonDblClk(unsigned flags, CPoint point);
+    virtual int OnRButtonDown(unsigned flags, CPoint point);
+    virtual int OnRButtonUp(unsigned flags, CPoint point);
+    virtual int OnRButtonDblClk(unsigned flags, CPoint point);
+    virtual int OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
+    virtual int OnNcHitTest(CPoint point);
+    virtual int OnGetMinMaxInfo(MinMaxInfo* info);
+    virtual int OnNcCalcSize(int calcValidRects, CRect* rects);
+    virtual int OnNcActivate(int active);
+    virtual int OnWindowPosChanging(WindowPos* pos);
+    virtual int OnWindowPosChanged(WindowPos* pos);
+    virtual int OnPaint();
+    virtual void OnTimer(unsigned id);
+    virtual int OnNcPaint();
+    virtual int OnClose();
+    virtual int OnDestroy();
+    virtual int PostNcDestroy();
+
+    // Object side.
+    const wchar_t* GetClassNameW() override;
+    LResult OnBaseMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) override;
+    LResult OnControlUpdate(CRect rect, int update, MControl* control) override;
+
+    // Post the close request; safe from any thread (a worker closes its wait dialog this way).
+    bool DoOK();
+    bool DoCancel();
+    bool DoClose();
+    bool DoYes();
+    bool DoNo();
+
+    // Null for an unknown or empty class name; the dialog owns what it returns.
+    MControl* CreateControl(const wchar_t* className, unsigned id, CRect rect, const wchar_t* text,
+                            int visible, int enabled);
+    MControl* CreateArea(const wchar_t* className, unsigned id, CRect rect, const wchar_t* text, int visible,
+                         int enabled);
+    std::size_t GetControlCount() const { return controls_.size(); }
+    std::size_t GetAreaCount() const { return areas_.size(); }
+
+    // Dragging the window by a free spot inside the caption rectangle; on by default, and OnSize makes
+    // the whole client area the caption until UISize sets a smaller one.
+    void EnableWndDrag(int enable) { dragEnabled_ = enable != 0; }
+    void SetCaptionRect(CRect rect) { captionRect_ = rect; }
+    CRect GetCaptionRect() const { return captionRect_; }
+
+    // Per-pixel alpha output and shadows need a compositor; without one (and so far always) the dialog is
+    // drawn opaque and without shadow. These report whether the display allows them.
+    static bool IsLayeredAvailable();
+    void SetLayeredWindow(int layered) { layered_ = layered != 0; }
+    bool IsLayeredWindow() const { return layered_ && IsLayeredAvailable(); }
+    void SetupBackTranslucent();
+
+    // Shadow: 0 for a value out of range (nothing changes), else 1. CreateShadow gives 0 when the display
+    // cannot show shadows.
+    int CreateShadow(int show, bool keep);
+    int SetSize(int size);
+    int SetSharpness(unsigned sharpness);
+    int SetDarkness(unsigned darkness);
+    int SetPosition(int x, int y);
+    int SetShadowColor(ColorRef color);
+    int SetShadowShow(int show);
+    const ShadowSettings& GetShadow() const { return shadow_; }
+
+protected:
+    void SetupRegion(int) {}
+
+    ColorRef transparencyKey_ = 0xFFFFFF;  // 0xFFFFFF: no colour key
+    std::uint32_t alpha_ = 255;            // low byte only; 255: opaque
+    CRect client_;
+
+private:
+    MControl* Make(bool area, const wchar_t* className, unsigned id, CRect rect, const wchar_t* text,
+                   int visible, int enabled);
+    bool PostCloseRequest(WParam result);
+
+    std::vector<MadeControl> controls_;
+    std::vector<MadeControl> areas_;
+    CRect captionRect_;
+    bool dragEnabled_ = true;
+    bool layered_ = false;
+    ShadowSettings shadow_;
+};
+
+}  // namespace Orv
