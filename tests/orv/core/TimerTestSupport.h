@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "orv/MessageLoop.h"
+
+namespace OrvTimerTest {
+
+using namespace std::chrono_literals;
+
+// Bounds are generous: the tests share two cores with other builds.
+constexpr auto kPatience = 10s;
+
+// Dispatches this thread's messages until the condition holds; false when it never did.
+inline bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience) {
+    auto& loop = Orv::MessageLoop::Current();
+    const auto end = std::chrono::steady_clock::now() + limit;
+    Orv::Message m;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        if (loop.Peek(m)) {
+            if (m.id != Orv::Msg::Quit) loop.Dispatch(m);
+        } else {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    return true;
+}
+
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// Counts (and dispatches) what is queued on this thread's loop right now.
+inline int TakeQueued(Orv::MessageId id) {
+    auto& loop = Orv::MessageLoop::Current();
+    Orv::Message m;
+    int n = 0;
+    while (loop.Peek(m)) {
+        n += m.id == id;
+        if (m.id != Orv::Msg::Quit) loop.Dispatch(m);
+    }
+    return n;
+}
+
+// Runs the body as the user-interface thread of a loop of its own, so no test sees another's messages.
+inline void OnFreshUiThread(const std::function<void()>& body) {
+    std::thread ui(body);
+    ui.join();
+}
+
+}  // namespace OrvTimerTest
