@@ -142,7 +142,7 @@ CString FormatArgs(std::wstring_view format, const FormatArg* args, std::size_t 
         while (i < format.size() && std::wstring_view(L"hlLqjzt").find(format[i]) != std::wstring_view::npos)
             ++i;
         if (i >= format.size()) {
-            out.append(format.substr(start));  // an unfinished specification is printed as written
+            out.append(format.substr(start));  // an unfinished conversion is printed as written
             break;
         }
         const wchar_t conversion = format[i++];
