@@ -76,6 +76,23 @@ public:
     virtual int OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers);
     virtual void OnPositionChange();
     virtual void InvalidateRect(const CRect* rect, int erase);
+    // Whether the control still wants animation ticks. The host drops a control from its tick list once
+    // this says no, so nothing wakes the window while nothing moves; the control joins again with
+    // AddMTimer when it starts over.
+    virtual int IsTimerActive();
+
+    // Input entering from the paint manager or a parent, routed down the tree of children. Each returns
+    // whether the input was used.
+    int OnMouseMove(unsigned flags, CPoint point);
+    int OnLButtonDown(unsigned flags, CPoint point);
+    int OnLButtonUp(unsigned flags, CPoint point);
+    int OnLButtonDblClk(unsigned flags, CPoint point);
+    int OnRButtonDown(unsigned flags, CPoint point);
+    int OnRButtonUp(unsigned flags, CPoint point);
+    int OnScroll(int delta, unsigned direction, CPoint point);
+    int OnKeyDown(unsigned vk, unsigned repeat, unsigned modifiers);
+    // A timer or animation tick: OnControlTimer, then every visible child that runs timers.
+    int OnTimer();
 
     MObject* GetParantObject() const { return m_parent; }
     void SetParent(MObject* parent) { m_parent = parent; }
@@ -190,6 +207,9 @@ private:
     std::unique_ptr<Canvas> CacheCanvas();
     void EndCache(Canvas& target);
     void Unlink();
+    // Scroll bars (ids 1 and 2 of a panel) take window coordinates; other children the translated ones.
+    static CPoint ForChild(const MControl* child, CPoint original, CPoint translated);
+    void TakeFocus();
     void RemoveFrom(std::vector<Child>& list, std::recursive_mutex& lock, MControl* control);
     void ClearList(std::vector<Child>& list, std::recursive_mutex& lock);
     static std::vector<MControl*> Snapshot(const std::vector<Child>& list, std::recursive_mutex& lock);

@@ -4,6 +4,7 @@
 
 #include "orv/Color.h"
 #include "orv/MControl.h"
+#include "orv/Render.h"
 #include "orv/Text.h"
 
 namespace Orv {
@@ -12,14 +13,6 @@ namespace Orv {
 constexpr unsigned FONT_STYLE_BOLD = 1;
 constexpr unsigned FONT_STYLE_ITALIC = 2;
 constexpr unsigned FONT_STYLE_UNDERLINE = 4;
-
-// Alignment flags, as the program's skins give them.
-constexpr int DT_LEFT = 0;
-constexpr int DT_CENTER = 1;
-constexpr int DT_RIGHT = 2;
-constexpr int DT_TOP = 0;
-constexpr int DT_VCENTER = 4;
-constexpr int DT_BOTTOM = 8;
 
 // A control with a title, a font, a text colour and a strip of state images. The text layout is built
 // once and kept until the title or the font changes, because laying text out costs far more than

@@ -14,9 +14,10 @@
 
 namespace Orv {
 
-// Text placement flags, with the values the window descriptions use.
+// Text placement flags, with the values the window descriptions and skins use.
 enum : unsigned {
     DT_LEFT = 0x0,
+    DT_TOP = 0x0,
     DT_CENTER = 0x1,
     DT_RIGHT = 0x2,
     DT_VCENTER = 0x4,
