@@ -1,10 +1,26 @@
 #include "orv/AnimationList.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "orv/MTimer.h"
 
 namespace Orv {
+
+struct AnimationList::State {
+    struct Entry {
+        Client client;
+        std::shared_ptr<const std::function<void()>> onTick;
+    };
+    std::mutex lock;
+    std::vector<Entry> entries;
+    bool dead = false;
+
+    bool Has(Client client) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const Entry& e) { return e.client == client; });
+    }
+};
 
 class AnimationList::Timer final : public CMTimer {
 public:
@@ -19,10 +35,17 @@ private:
 AnimationList::AnimationList(unsigned intervalMs) : AnimationList(MessageLoop::Current().Ref(), intervalMs) {}
 
 AnimationList::AnimationList(LoopRef loop, unsigned intervalMs)
-    : intervalMs_(intervalMs), timer_(std::make_unique<Timer>(std::move(loop), *this)) {}
+    : state_(std::make_shared<State>()),
+      intervalMs_(intervalMs),
+      timer_(std::make_unique<Timer>(std::move(loop), *this)) {}
 
 AnimationList::~AnimationList() {
-    // The timer goes first: once it is gone no tick can reach the entries.
+    {
+        std::lock_guard held(state_->lock);
+        state_->dead = true;
+        state_->entries.clear();
+    }
+    // The timer goes first: once it is gone no new tick can reach the entries.
     timer_.reset();
 }
 
@@ -30,10 +53,9 @@ bool AnimationList::AddMTimer(Client client, std::function<void()> onTick) {
     if (!client) return false;
     bool start = false;
     {
-        std::lock_guard held(lock_);
-        if (std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.client == client; }))
-            return false;
-        entries_.push_back({client, std::make_shared<const std::function<void()>>(std::move(onTick))});
+        std::lock_guard held(state_->lock);
+        if (state_->Has(client)) return false;
+        state_->entries.push_back({client, std::make_shared<const std::function<void()>>(std::move(onTick))});
         start = timerId_ == 0;
         if (start) timerId_ = timer_->SetTimer(intervalMs_, CString(), 0);
     }
@@ -43,12 +65,13 @@ bool AnimationList::AddMTimer(Client client, std::function<void()> onTick) {
 bool AnimationList::DeleteTimer(Client client) {
     unsigned stopId = 0;
     {
-        std::lock_guard held(lock_);
-        auto it = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const Entry& e) { return e.client == client; });
-        if (it == entries_.end()) return false;
-        entries_.erase(it);
-        if (entries_.empty()) std::swap(stopId, timerId_);
+        std::lock_guard held(state_->lock);
+        auto& entries = state_->entries;
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const State::Entry& e) { return e.client == client; });
+        if (it == entries.end()) return false;
+        entries.erase(it);
+        if (entries.empty()) std::swap(stopId, timerId_);
     }
     // Outside the list's lock: killing waits for a tick running on another thread, and that tick takes it.
     if (stopId != 0) timer_->KillTimer(stopId);
@@ -56,24 +79,24 @@ bool AnimationList::DeleteTimer(Client client) {
 }
 
 bool AnimationList::Contains(Client client) const {
-    std::lock_guard held(lock_);
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.client == client; });
+    std::lock_guard held(state_->lock);
+    return state_->Has(client);
 }
 
 std::size_t AnimationList::Count() const {
-    std::lock_guard held(lock_);
-    return entries_.size();
+    std::lock_guard held(state_->lock);
+    return state_->entries.size();
 }
 
 bool AnimationList::IsRunning() const {
-    std::lock_guard held(lock_);
+    std::lock_guard held(state_->lock);
     return timerId_ != 0;
 }
 
 bool AnimationList::IsTickQueued() const {
     unsigned id = 0;
     {
-        std::lock_guard held(lock_);
+        std::lock_guard held(state_->lock);
         id = timerId_;
     }
     return id != 0 && timer_->IsTickQueued(id);
@@ -81,17 +104,19 @@ bool AnimationList::IsTickQueued() const {
 
 void AnimationList::Tick() {
     // A snapshot, because a client's tick may add or remove clients; each is checked again just before its
-    // call, so a removed client is never called.
-    std::vector<Entry> snapshot;
+    // call, so a removed client is never called. The state is held here in case a client destroys the list.
+    const std::shared_ptr<State> state = state_;
+    std::vector<State::Entry> snapshot;
     {
-        std::lock_guard held(lock_);
-        snapshot = entries_;
+        std::lock_guard held(state->lock);
+        snapshot = state->entries;
     }
-    for (const Entry& e : snapshot) {
+    for (const State::Entry& e : snapshot) {
         {
-            std::lock_guard held(lock_);
-            const bool still = std::any_of(entries_.begin(), entries_.end(),
-                                           [&](const Entry& now) { return now.onTick == e.onTick; });
+            std::lock_guard held(state->lock);
+            if (state->dead) return;
+            const bool still = std::any_of(state->entries.begin(), state->entries.end(),
+                                           [&](const State::Entry& now) { return now.onTick == e.onTick; });
             if (!still) continue;
         }
         if (*e.onTick) (*e.onTick)();

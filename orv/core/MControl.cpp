@@ -238,6 +238,8 @@ void MControl::Unlink() {
     for (MControl* child : GetControls()) child->Unlink();
     for (MControl* area : GetAreas()) area->Unlink();
     if (m_manager) m_manager->ForgetControl(this);
+    // A removed control never reaches its host again: it may outlive it while its destruction waits.
+    m_manager = nullptr;
     m_activeChild = nullptr;
     m_focused = 0;
 }

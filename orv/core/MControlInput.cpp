@@ -24,10 +24,8 @@ int MControl::IsTimerActive() {
 }
 
 void MControl::TakeFocus() {
-    if (!m_manager || m_manager->GetFocusControl() == this) return;
-    if (MControl* old = m_manager->GetFocusControl()) old->SetControlFocus(0);
-    SetControlFocus(1);
-    if (!m_removed && m_manager) m_manager->SetFocusControl(this);
+    // The host tells the old focus it lost it and this control that it has it.
+    if (m_manager && m_manager->GetFocusControl() != this) m_manager->SetFocusControl(this);
 }
 
 int MControl::OnMouseMove(unsigned flags, CPoint point) {
@@ -72,7 +70,8 @@ int MControl::OnLButtonDown(unsigned flags, CPoint point) {
     m_pressed = m_rect.PtInRect(point) ? 1 : 0;
     MControl* hit = nullptr;
     for (MControl* child : GetControls()) {
-        if (child->IsRemoved() || !child->IsVisible() || !child->IsEnabled() || !child->GetRresponse()) continue;
+        if (child->IsRemoved() || !child->IsVisible() || !child->IsEnabled() || !child->GetRresponse())
+            continue;
         if (child->PtInRect(ForChild(child, point, inner))) hit = child;
     }
     if (hit) m_activeChild = hit;
@@ -99,7 +98,8 @@ int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
     DispatchScope scope;
     CPoint inner = point;
     OnMousePointChange(inner);
-    if (MControl* active = m_activeChild) return active->OnLButtonDblClk(flags, ForChild(active, point, inner));
+    if (MControl* active = m_activeChild)
+        return active->OnLButtonDblClk(flags, ForChild(active, point, inner));
     return OnControlLButtonDblClk(flags, point);
 }
 

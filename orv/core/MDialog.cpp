@@ -1,17 +1,18 @@
 #include "orv/MDialog.h"
 
+#include "orv/MControl.h"
 #include "orv/MessageLoop.h"
 
 namespace Orv {
 
-MDialog::MDialog() = default;
+MDialog::MDialog() : paint_(std::make_unique<PaintManager>()) {}
 
 MDialog::~MDialog() {
     // Destroyed here, while the dialog's own handlers are still in place, so that OnDestroy and
     // PostNcDestroy run and the controls are released before their parent object goes.
     if (IsWindow()) DestroyWindow();
-    controls_.clear();
-    areas_.clear();
+    paint_->DestroyData();
+    paint_->ClearAllControls();
 }
 
 LResult MDialog::OnWindowMessage(MessageId msg, WParam wParam, LParam lParam) {
@@ -85,28 +86,27 @@ LResult MDialog::OnWindowMessage(MessageId msg, WParam wParam, LParam lParam) {
             break;
     }
     if (!life.Alive()) return 0;
-    // A press that nothing consumed drags the window when it lies in the caption rectangle.
-    if (msg == Msg::LButtonDown && dragEnabled_ && captionRect_.PtInRect(point) && IsWindow()) {
-        ReleaseCapture();
-        const CPoint screen = ClientToScreen(point);
-        return SendMessageW(Msg::NcLButtonDown, HitTest::Caption, MakePointParam(screen.x, screen.y));
-    }
+    // The manager may end the dialog (a control's handler closing it); the message is then finished.
+    const Message* whole = CurrentMessage();
+    if (const LResult result = paint_->OnWindowMessage(msg, wParam, lParam, whole)) return result;
+    if (!life.Alive()) return 0;
     return CallPreviousProc(msg, wParam, lParam);
 }
 
-bool MDialog::PreTranslateMessage(const Message&) {
-    return false;
+bool MDialog::PreTranslateMessage(const Message& msg) {
+    return paint_->PreTranslateMessage(msg);
 }
 
 int MDialog::OnInitDialog() {
+    paint_->Init(GetSafeHwnd(), this);
+    paint_->SetDropHandler([this](const CString& path) { return OnDropFiles(path); });
     client_ = GetClientRect();
     InitUI(client_);
     return 1;
 }
 
-void MDialog::OnDestroyMessage(WindowHandle) {
-    controls_.clear();
-    areas_.clear();
+void MDialog::OnDestroyMessage(WindowHandle window) {
+    if (window == paint_->GetPaintWnd()) paint_->DestroyData();
     PostNcDestroy();
 }
 
@@ -147,7 +147,7 @@ int MDialog::OnSize(unsigned, int, int) {
     if (!IsIconic()) SetupBackTranslucent();
     client_ = GetClientRect();
     if (client_.Width() > 1 && client_.Height() > 1) {
-        captionRect_ = client_;
+        paint_->SetCaptionRect(client_);
         UISize(client_);
     }
     InvalidateRect(client_);
@@ -221,6 +221,9 @@ int MDialog::OnDestroy() {
 int MDialog::PostNcDestroy() {
     return 0;
 }
+int MDialog::OnDropFiles(const CString&) {
+    return 0;
+}
 
 const wchar_t* MDialog::GetClassNameW() {
     return L"MDialog";
@@ -230,9 +233,8 @@ LResult MDialog::OnBaseMessage(unsigned id, unsigned code, WParam wParam, LParam
     return OnMessage(id, code, wParam, lParam);
 }
 
-LResult MDialog::OnControlUpdate(CRect rect, int, MControl*) {
-    InvalidateRect(rect);
-    return 0;
+LResult MDialog::OnControlUpdate(CRect rect, int update, MControl* control) {
+    return paint_->OnControlUpdate(rect, update, control);
 }
 
 bool MDialog::PostCloseRequest(WParam result) {
@@ -256,18 +258,8 @@ bool MDialog::DoNo() {
 
 MControl* MDialog::Make(bool area, const wchar_t* className, unsigned id, CRect rect, const wchar_t* text,
                         int visible, int enabled) {
-    ControlArgs args;
-    args.parent = this;
-    args.id = id;
-    args.rect = rect;
-    args.text = text;
-    args.visible = visible;
-    args.enabled = enabled;
-    MadeControl made = ControlRegistry::Make(FactoryScope::Dialog, className, args);
-    if (!made.control) return nullptr;
-    MControl* control = made.control;
-    (area ? areas_ : controls_).push_back(std::move(made));
-    return control;
+    return paint_->CreateControl(area ? CONTROL_KIND_AREA : CONTROL_KIND_CONTROL, this, className, id, rect,
+                                 text, visible, enabled);
 }
 
 MControl* MDialog::CreateControl(const wchar_t* className, unsigned id, CRect rect, const wchar_t* text,

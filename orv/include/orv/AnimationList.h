@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "orv/Export.h"
@@ -15,6 +14,7 @@ namespace Orv {
 // registered, so with nothing animating the user-interface thread is never woken. Ticks reach the clients on
 // the user-interface thread, in registration order; a client removed during a tick, by itself or by another
 // client, gets no further call, not even later in the same tick. Clients must be removed before they die.
+// A client may destroy the list from its tick; the clients after it are then not called.
 class ORV_API AnimationList {
 public:
     using Client = const void*;
@@ -38,17 +38,14 @@ public:
     bool IsTickQueued() const;
 
     class Timer;
+    struct State;
 
 private:
     void Tick();
 
-    struct Entry {
-        Client client;
-        std::shared_ptr<const std::function<void()>> onTick;
-    };
-
-    mutable std::mutex lock_;
-    std::vector<Entry> entries_;
+    // Shared with a tick in progress, so a client that destroys the list from its tick (a dialog closing
+    // itself) leaves the running tick with live state that says to stop.
+    std::shared_ptr<State> state_;
     unsigned timerId_ = 0;
     unsigned intervalMs_;
     std::unique_ptr<Timer> timer_;

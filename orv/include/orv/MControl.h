@@ -198,6 +198,9 @@ protected:
     std::recursive_mutex& AreasLock() const { return m_areasLock; }
 
 private:
+    // The manager owns the top-level controls and unlinks them as a parent would.
+    friend class PaintManager;
+
     struct Child {
         std::unique_ptr<MObject> owner;
         MControl* control = nullptr;

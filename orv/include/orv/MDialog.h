@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "orv/Color.h"
 #include "orv/ControlFactory.h"
 #include "orv/Export.h"
 #include "orv/MObject.h"
 #include "orv/MWindow.h"
+#include "orv/PaintManager.h"
 
 namespace Orv {
 
@@ -48,7 +49,8 @@ struct ShadowSettings {
 // were designed against it), delivers control notifications to OnMessage and closes through the deferred
 // close request, so ShowModal returns the button code.
 //
-// Ownership: the dialog owns the controls and areas it creates by class name until its window is destroyed.
+// Every message, after its handler, goes to the dialog's paint manager, which owns the controls and areas
+// the dialog creates by class name until its window is destroyed.
 class ORV_API MDialog : public MWindow, public MObject {
 public:
     MDialog();
@@ -92,6 +94,8 @@ public:
     virtual int OnClose();
     virtual int OnDestroy();
     virtual int PostNcDestroy();
+    // A file dropped onto the window from a file manager; non-zero when the dialog takes it.
+    virtual int OnDropFiles(const CString& path);
 
     // Object side.
     const wchar_t* GetClassNameW() override;
@@ -110,20 +114,40 @@ public:
                             int visible, int enabled);
     MControl* CreateArea(const wchar_t* className, unsigned id, CRect rect, const wchar_t* text, int visible,
                          int enabled);
-    std::size_t GetControlCount() const { return controls_.size(); }
-    std::size_t GetAreaCount() const { return areas_.size(); }
+    std::size_t GetControlCount() const { return paint_->GetControls().size(); }
+    std::size_t GetAreaCount() const { return paint_->GetAreas().size(); }
+    PaintManager& GetPaintManager() { return *paint_; }
 
     // Dragging the window by a free spot inside the caption rectangle; on by default, and OnSize makes
     // the whole client area the caption until UISize sets a smaller one.
-    void EnableWndDrag(int enable) { dragEnabled_ = enable != 0; }
-    void SetCaptionRect(CRect rect) { captionRect_ = rect; }
-    CRect GetCaptionRect() const { return captionRect_; }
+    void EnableWndDrag(int enable) { paint_->EnableWndDrag(enable); }
+    void SetCaptionRect(CRect rect) { paint_->SetCaptionRect(rect); }
+    CRect GetCaptionRect() const { return paint_->GetCaptionRect(); }
+
+    // Forwarded to the paint manager: background, overlay, tooltip, scroll-bar images, animation timer.
+    bool LoadBKImage(const CString& file) { return paint_->LoadBKImage(file); }
+    bool LoadBKImage(unsigned resId) { return paint_->LoadBKImage(resId); }
+    void SetBackMode(int mode, int param) { paint_->SetBackMode(mode, param); }
+    void SetScrollResID(unsigned vertical, unsigned horizontal) {
+        paint_->SetScrollResID(vertical, horizontal);
+    }
+    void SetMessage(const CString& text, CRect rect, int fontSize) {
+        paint_->SetMessage(text, rect, fontSize);
+    }
+    void SetProgress(int percent, const CString& text, CRect rect) {
+        paint_->SetProgress(percent, text, rect);
+    }
+    void SetTooltip(const CString& text, CRect rect) { paint_->SetTooltip(text.c_str(), rect); }
+    void ClearTooltip() { paint_->ClearTooltip(); }
+    void SetTooltipCtrlID(int id) { paint_->SetTooltipCtrlID(id); }
+    int GetTooltipCtrlID() const { return paint_->GetTooltipCtrlID(); }
+    void SetMTimer(unsigned elapse) { paint_->SetMTimer(elapse); }
 
     // Per-pixel alpha output and shadows need a compositor; without one (and so far always) the dialog is
     // drawn opaque and without shadow. These report whether the display allows them.
     static bool IsLayeredAvailable();
-    void SetLayeredWindow(int layered) { layered_ = layered != 0; }
-    bool IsLayeredWindow() const { return layered_ && IsLayeredAvailable(); }
+    void SetLayeredWindow(int layered) { paint_->SetLayeredWindow(layered && IsLayeredAvailable()); }
+    bool IsLayeredWindow() const { return paint_->IsLayered(); }
     void SetupBackTranslucent();
 
     // Shadow: 0 for a value out of range (nothing changes), else 1. CreateShadow gives 0 when the display
@@ -149,11 +173,7 @@ private:
                    int visible, int enabled);
     bool PostCloseRequest(WParam result);
 
-    std::vector<MadeControl> controls_;
-    std::vector<MadeControl> areas_;
-    CRect captionRect_;
-    bool dragEnabled_ = true;
-    bool layered_ = false;
+    std::unique_ptr<PaintManager> paint_;
     ShadowSettings shadow_;
 };
 

@@ -1,25 +1,29 @@
 #include <gtest/gtest.h>
 
 #include "orv/ControlFactory.h"
+#include "orv/MControl.h"
 #include "orv/MDialog.h"
 #include "orv/MObject.h"
 
 namespace Orv {
 namespace {
 
-// The control family does not exist in this test program; a plain object stands in for a control. Its
-// pointer is only compared, never used as a control.
-class FakeControl : public MObject {
+// A minimal control that counts its living instances, so the test sees who owns what.
+class FakeControl : public MControl {
 public:
-    explicit FakeControl(const ControlArgs& args) : args(args) { ++alive; }
+    explicit FakeControl(const ControlArgs& args)
+        : MControl(args.parent, args.id, args.rect, args.visible, args.enabled), args(args) {
+        ++alive;
+    }
     ~FakeControl() override { --alive; }
+    void DrawControl(Canvas&, CRect) override {}
     ControlArgs args;
     static inline int alive = 0;
 };
 
 MadeControl MakeFake(const ControlArgs& args) {
     auto object = std::make_unique<FakeControl>(args);
-    MControl* control = reinterpret_cast<MControl*>(object.get());
+    MControl* control = object.get();
     return {std::move(object), control};
 }
 
@@ -75,7 +79,8 @@ TEST(ControlFactoryTest, DialogBuildsRegisteredNamesAndOwnsThemUntilDestroyed) {
 
         MControl* area = dialog.CreateArea(L"TestFake", 9, CRect(0, 0, 8, 8), nullptr, 0, 0);
         ASSERT_NE(area, nullptr);
-        const auto* fake = reinterpret_cast<const FakeControl*>(area);
+        const auto* fake = dynamic_cast<const FakeControl*>(area);
+        ASSERT_NE(fake, nullptr);
         EXPECT_EQ(fake->args.parent, static_cast<MObject*>(&dialog));
         EXPECT_EQ(fake->args.id, 9u);
         EXPECT_EQ(fake->args.visible, 0);

@@ -1,0 +1,239 @@
+// Mouse, wheel and keys: which top-level control gets them. Inside a control, MControl routes further.
+#include <cstdlib>
+
+#include "orv/MControl.h"
+#include "orv/PaintManager.h"
+
+namespace Orv {
+
+namespace {
+
+const CPoint kNowhere(-1, -1);
+
+}  // namespace
+
+bool PaintManager::HoverAccepts(unsigned flags, CPoint point) const {
+    return hover_ && hover_->IsVisible() && hover_->GetRresponse() && hover_->PtInRect(point) &&
+           hover_->OnCheckMouseResponse(flags, point);
+}
+
+LResult PaintManager::OnMouseMove(unsigned flags, CPoint point) {
+    DispatchScope scope;
+    lastMouse_ = point;
+    if (!tracked_) tracked_ = window_.TrackMouse(true, kHoverTimeMs);
+    cursorSet_ = false;
+    // While the button is down the pressed control keeps every move, inside or out, so a drag follows the
+    // pointer beyond the control's edge.
+    if (mouseDown_) {
+        if (hover_) hover_->OnMouseMove(flags, point);
+        return 1;
+    }
+    // The top-most control under the pointer is looked up on every move: staying with the hovered control
+    // while the pointer is inside it would hide a later sibling lying over it.
+    MControl* top = TopControlAt(flags, point);
+    if (hover_ && hover_ == top && tracked_) {
+        hover_->OnMouseMove(flags, point);
+    } else {
+        if (hover_) HideTooltip();
+        if (!tracked_) {
+            hover_ = nullptr;
+            return 1;
+        }
+        for (MControl* c : GetControls())
+            if (!c->IsRemoved()) c->OnMouseMove(flags, point);
+        // A handler may have removed the control it was about to become.
+        hover_ = top && !top->IsRemoved() ? top : nullptr;
+    }
+    if (!cursorSet_ && cursor_ != 0) SetCursor(0);
+    return 1;
+}
+
+void PaintManager::LoseFocusUnlessHover() {
+    if (focus_ && focus_ != hover_) {
+        MControl* old = focus_;
+        focus_ = nullptr;
+        old->SetControlFocus(0);
+    }
+}
+
+LResult PaintManager::OnLButtonDown(unsigned flags, CPoint point) {
+    DispatchScope scope;
+    HideTooltip();
+    // A press without a move before it (a click from a script, or after the window came up under the
+    // pointer) is judged like a move first, so it lands on what is under it.
+    if (!mouseDown_ && hover_ != TopControlAt(flags, point)) OnMouseMove(flags, point);
+    dblClk_ = false;
+    LoseFocusUnlessHover();
+    if (HoverAccepts(flags, point)) {
+        MControl* pressed = hover_;
+        if (pressed->IsDragDrop() && pressed->IsEnabled()) {
+            dragPending_ = true;
+            dragPoint_ = point;
+        }
+        mouseDown_ = true;
+        focus_ = pressed;
+        const int used = pressed->OnLButtonDown(flags, point);
+        if (!captured_ && HoverAccepts(flags, point)) {
+            SetCapture();
+            return 1;
+        }
+        if (used) return 1;
+    }
+    if (dragEnabled_ && captionRect_.PtInRect(point) && window_.IsWindow()) {
+        ReleaseCapture();
+        const CPoint screen = window_.ClientToScreen(point);
+        window_.Send(Msg::NcLButtonDown, HitTest::Caption, MakePointParam(screen.x, screen.y));
+    }
+    return 1;
+}
+
+LResult PaintManager::OnLButtonUp(unsigned flags, CPoint point) {
+    DispatchScope scope;
+    if (captured_) ReleaseCapture();
+    mouseDown_ = false;
+    dragPending_ = false;
+    if (hover_ && hover_->IsVisible() && hover_->GetRresponse()) {
+        MControl* released = hover_;
+        const CRect before = released->GetRect();
+        released->OnLButtonUp(flags, point);
+        dblClk_ = false;
+        if (hover_ == released && !before.PtInRect(point)) hover_ = nullptr;
+    } else {
+        hover_ = nullptr;
+    }
+    return 1;
+}
+
+LResult PaintManager::OnLButtonDblClk(unsigned flags, CPoint point) {
+    DispatchScope scope;
+    dblClk_ = true;
+    if (hover_ && hover_->IsVisible() && hover_->GetRresponse()) {
+        MControl* clicked = hover_;
+        const CRect before = clicked->GetRect();
+        // The second click of a pair is a press like the first: the release that follows ends it.
+        mouseDown_ = true;
+        clicked->OnLButtonDblClk(flags, point);
+        if (hover_ == clicked && !before.PtInRect(point)) hover_ = nullptr;
+    }
+    return 1;
+}
+
+LResult PaintManager::OnRButtonDown(unsigned flags, CPoint point) {
+    DispatchScope scope;
+    HideTooltip();
+    if (!mouseDown_ && hover_ != TopControlAt(flags, point)) OnMouseMove(flags, point);
+    LoseFocusUnlessHover();
+    if (!HoverAccepts(flags, point)) return 1;
+    MControl* pressed = hover_;
+    rightDown_ = true;
+    focus_ = pressed;
+    pressed->OnRButtonDown(flags, point);
+    if (!captured_ && HoverAccepts(flags, point)) SetCapture();
+    return 1;
+}
+
+LResult PaintManager::OnRButtonUp(unsigned flags, CPoint point) {
+    DispatchScope scope;
+    if (captured_) ReleaseCapture();
+    rightDown_ = false;
+    if (hover_ && hover_->IsVisible() && hover_->GetRresponse()) hover_->OnRButtonUp(flags, point);
+    return 1;
+}
+
+LResult PaintManager::OnMouseLeave() {
+    DispatchScope scope;
+    HideTooltip();
+    tracked_ = false;
+    if (mouseDown_) return 1;
+    if (MControl* left = hover_) {
+        hover_ = nullptr;
+        left->OnMouseMove(0, kNowhere);
+    }
+    return 1;
+}
+
+LResult PaintManager::OnNcActivate(int active) {
+    DispatchScope scope;
+    active_ = active != 0;
+    if (!active_) {
+        HideTooltip();
+        tracked_ = false;
+        captured_ = false;
+        dblClk_ = false;
+        // Keys released while another window had the focus never reach us.
+        shiftDown_ = controlDown_ = altDown_ = false;
+        MControl* last = hover_;
+        hover_ = nullptr;
+        if (last) {
+            if (mouseDown_) {
+                mouseDown_ = false;
+                last->OnLButtonUp(0, kNowhere);
+            } else {
+                last->OnMouseMove(0, kNowhere);
+            }
+        }
+        mouseDown_ = false;
+    }
+    Invalidate();
+    return 1;
+}
+
+LResult PaintManager::OnMouseWheel(unsigned, int delta, CPoint screenPoint) {
+    DispatchScope scope;
+    const CPoint point = window_.ScreenToClient(screenPoint);
+    const int notches = delta / 120;
+    const int steps = std::abs(notches);
+    const unsigned direction = notches <= 0 ? 1 : 0;  // 1: towards the user
+    bool taken = false;
+    for (int i = 0; i < steps; ++i) {
+        bool step = hover_ && hover_->OnScroll(1, direction, point);
+        if (!step) {
+            for (MControl* c : GetControls())
+                if (!c->IsRemoved() && c->OnScroll(1, direction, point)) {
+                    step = true;
+                    break;
+                }
+        }
+        taken = taken || step;
+    }
+    return taken ? 1 : 0;
+}
+
+void PaintManager::TrackModifier(MessageId msg, unsigned vk) {
+    const bool down = msg == Msg::KeyDown || msg == Msg::SysKeyDown;
+    switch (vk) {
+        case Vk::Shift:
+        case Vk::LShift:
+        case Vk::RShift:
+            shiftDown_ = down;
+            break;
+        case Vk::Control:
+        case Vk::LControl:
+        case Vk::RControl:
+            controlDown_ = down;
+            break;
+        case Vk::Menu:
+        case Vk::LMenu:
+        case Vk::RMenu:
+            altDown_ = down;
+            break;
+        default:
+            break;
+    }
+}
+
+unsigned PaintManager::GetModifierCode() const {
+    return (altDown_ ? 0x12u : 0u) | (controlDown_ ? 0x11u : 0u) | (shiftDown_ ? 0x10u : 0u);
+}
+
+LResult PaintManager::OnKeyDown(unsigned vk, LParam) {
+    DispatchScope scope;
+    const unsigned repeat = 1;
+    const unsigned modifiers = GetModifierCode();
+    if (hover_ && hover_->OnKeyDown(vk, repeat, modifiers)) return 1;
+    for (MControl* c : GetControls())
+        if (!c->IsRemoved() && c->OnKeyDown(vk, repeat, modifiers)) break;
+    return 1;
+}
+
+}  // namespace Orv
