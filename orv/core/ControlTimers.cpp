@@ -110,6 +110,7 @@ void ControlTimers::ClearTimers() {
 }
 
 bool ControlTimers::OnTimer(WParam systemId) {
+    const std::weak_ptr<int> life = life_;
     std::unique_lock held(lock_);
     std::vector<std::uint64_t> due;
     for (const Record& r : records_)
@@ -125,6 +126,11 @@ bool ControlTimers::OnTimer(WParam systemId) {
         callbackThread_ = std::this_thread::get_id();
         held.unlock();
         if (*callback) (*callback)();
+        // The callback may have destroyed these records with their owner (a dialog closed by its timer).
+        if (life.expired()) {
+            held.release();
+            return true;
+        }
         held.lock();
         running_.erase(std::find(running_.begin(), running_.end(), serial));
         idle_.notify_all();

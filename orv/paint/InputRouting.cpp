@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "orv/MControl.h"
+#include "orv/MessageLoop.h"
 #include "orv/PaintManager.h"
 
 namespace Orv {
@@ -160,8 +161,6 @@ LResult PaintManager::OnNcActivate(int active) {
         tracked_ = false;
         captured_ = false;
         dblClk_ = false;
-        // Keys released while another window had the focus never reach us.
-        shiftDown_ = controlDown_ = altDown_ = false;
         MControl* last = hover_;
         hover_ = nullptr;
         if (last) {
@@ -199,31 +198,10 @@ LResult PaintManager::OnMouseWheel(unsigned, int delta, CPoint screenPoint) {
     return taken ? 1 : 0;
 }
 
-void PaintManager::TrackModifier(MessageId msg, unsigned vk) {
-    const bool down = msg == Msg::KeyDown || msg == Msg::SysKeyDown;
-    switch (vk) {
-        case Vk::Shift:
-        case Vk::LShift:
-        case Vk::RShift:
-            shiftDown_ = down;
-            break;
-        case Vk::Control:
-        case Vk::LControl:
-        case Vk::RControl:
-            controlDown_ = down;
-            break;
-        case Vk::Menu:
-        case Vk::LMenu:
-        case Vk::RMenu:
-            altDown_ = down;
-            break;
-        default:
-            break;
-    }
-}
-
 unsigned PaintManager::GetModifierCode() const {
-    return (altDown_ ? 0x12u : 0u) | (controlDown_ ? 0x11u : 0u) | (shiftDown_ ? 0x10u : 0u);
+    const MessageLoop& loop = MessageLoop::Current();
+    return (loop.IsAltDown() ? 0x12u : 0u) | (loop.IsControlDown() ? 0x11u : 0u) |
+           (loop.IsShiftDown() ? 0x10u : 0u);
 }
 
 LResult PaintManager::OnKeyDown(unsigned vk, LParam) {

@@ -1,4 +1,4 @@
-#include "paint/Overlay.h"
+#include "orv/Overlay.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include "orv/MControl.h"
 #include "orv/Manager.h"
-#include "paint/Overlay.h"
+#include "orv/Overlay.h"
 #include "paint/TooltipWindow.h"
 
 namespace Orv {
@@ -94,6 +94,14 @@ void PaintManager::SetScrollResID(unsigned vertical, unsigned horizontal) {
     scrollH_ = horizontal;
 }
 
+void PaintManager::SetMessage(const CString& text, CRect rect, int fontSize) {
+    overlay_->SetMessage(text, rect, fontSize);
+}
+
+void PaintManager::SetProgress(int target, const CString& text, CRect rect) {
+    overlay_->SetProgress(target, text, rect);
+}
+
 // ---- Lists ----
 
 std::vector<MControl*> PaintManager::Snapshot(const std::vector<Child>& list, std::recursive_mutex& lock) {
@@ -141,6 +149,8 @@ MControl* PaintManager::AddControl(MadeControl made, unsigned kind) {
         std::lock_guard held(controlsLock_);
         controls_.push_back({std::move(made.owner), control});
     }
+    // A control added to a window that is already up must show without waiting for another repaint.
+    if (control->IsVisible()) Invalidate(control->GetRect(), 0);
     return control;
 }
 
@@ -350,12 +360,7 @@ LResult PaintManager::OnWindowMessage(MessageId msg, WParam wParam, LParam lPara
             return OnNcActivate(int(wParam));
         case Msg::KeyDown:
         case Msg::SysKeyDown:
-            TrackModifier(msg, unsigned(wParam));
             return OnKeyDown(unsigned(wParam), lParam);
-        case Msg::KeyUp:
-        case Msg::SysKeyUp:
-            TrackModifier(msg, unsigned(wParam));
-            return 0;
         case Msg::Timer:
             OnTimer(wParam);
             return 0;

@@ -4,9 +4,9 @@
 #include "orv/MControl.h"
 #include "orv/MControlFont.h"
 #include "orv/Manager.h"
+#include "orv/Overlay.h"
 #include "orv/PaintManager.h"
 #include "orv/Render.h"
-#include "paint/Overlay.h"
 
 namespace Orv {
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "orv/MControl.h"
+#include "orv/Overlay.h"
 #include "orv/PaintManager.h"
-#include "paint/Overlay.h"
 
 namespace Orv {
 

@@ -45,7 +45,8 @@ public:
     void KillTimer(Control control);
     void ClearTimers();
 
-    // The window's Timer message: runs every live record with that id; true when one ran.
+    // The window's Timer message: runs every live record with that id; true when one ran. A callback may
+    // destroy this object; the records after it are then not run.
     bool OnTimer(WParam systemId);
 
     // The window timer id of a record, killed or not; 0 when there is none.
@@ -73,6 +74,7 @@ private:
     WindowHandle window_;
     unsigned lastId_ = 4096;
     std::uint64_t nextSerial_ = 1;
+    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace Orv

@@ -11,13 +11,13 @@
 #include "orv/ControlHost.h"
 #include "orv/ControlTimers.h"
 #include "orv/MessageLoop.h"
+#include "orv/Overlay.h"
 #include "orv/ResourceCache.h"
 
 namespace Orv {
 
 class Canvas;
 class MObject;
-class Overlay;
 class TooltipWindow;
 
 // Where a window's native messages meet its windowless controls: it owns the window's top-level controls
@@ -118,8 +118,8 @@ public:
     bool IsMouseDown() const { return mouseDown_; }
     bool IsMouseTracked() const { return tracked_; }
     bool IsWindowActive() const { return active_; }
-    // Modifier code of the keys held now: 0x10 Shift, 0x11 Ctrl (with or without Shift), 0x12 Alt, 0x13
-    // Ctrl+Alt.
+    // Modifier code of the keys held now, as this thread's loop saw them: 0x10 Shift, 0x11 Ctrl (with or
+    // without Shift), 0x12 Alt (with or without Shift), 0x13 Ctrl+Alt.
     unsigned GetModifierCode() const;
 
     // Window services for controls.
@@ -211,7 +211,6 @@ private:
     LResult OnMouseLeave();
     LResult OnNcActivate(int active);
     LResult OnKeyDown(unsigned vk, LParam lParam);
-    void TrackModifier(MessageId msg, unsigned vk);
     bool HoverAccepts(unsigned flags, CPoint point) const;
     void LoseFocusUnlessHover();
 
@@ -255,9 +254,6 @@ private:
     bool dblClk_ = false;
     bool rightDown_ = false;
     bool captured_ = false;
-    bool shiftDown_ = false;
-    bool controlDown_ = false;
-    bool altDown_ = false;
     bool cursorSet_ = false;
     int cursor_ = 0;
     MControl* hover_ = nullptr;

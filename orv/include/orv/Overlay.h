@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "orv/Export.h"
 #include "orv/Geometry.h"
 #include "orv/String.h"
 
@@ -12,7 +13,7 @@ class Canvas;
 // The window's message and progress overlay: a dark box with a centred text, a progress value that climbs
 // towards its target in steps of 2 and a fade-out once it reaches 100. Kept apart from the window so the
 // stepping can be driven by hand; the window supplies its timers and repaints through these hooks.
-class Overlay {
+class ORV_API Overlay {
 public:
     struct Hooks {
         std::function<void(unsigned id, unsigned elapseMs)> setTimer;

@@ -1,0 +1,75 @@
+#include "orv/paint/PaintTestSupport.h"
+
+namespace OrvPaintTest {
+namespace {
+
+// Five controls in a row; the hidden and the disabled one are never reached by Tab.
+class FocusTest : public PaintTest {
+protected:
+    void SetUp() override {
+        PaintTest::SetUp();
+        dialog.Make();
+        for (unsigned i = 0; i < 5; ++i) {
+            c[i] = dialog.Add(i + 1, CRect(10 + 50 * int(i), 10, 50 + 50 * int(i), 40));
+            c[i]->SetTabStop(1);
+        }
+        c[1]->SetVisible(0);
+        c[3]->SetEnabled(0);
+    }
+    PaintManager& manager() { return dialog.GetPaintManager(); }
+
+    PaintDialog dialog;
+    EventProbe* c[5] = {};
+};
+
+TEST_F(FocusTest, TabAndShiftTabWalkTheVisibleEnabledTabStopsAndWrap) {
+    Key(dialog, Msg::KeyDown, Vk::Tab);  // no focus yet: the first one
+    EXPECT_EQ(manager().GetFocusControl(), c[0]);
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    EXPECT_EQ(manager().GetFocusControl(), c[2]);
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    EXPECT_EQ(manager().GetFocusControl(), c[4]);
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    EXPECT_EQ(manager().GetFocusControl(), c[0]);
+
+    Key(dialog, Msg::KeyDown, Vk::Shift);
+    Key(dialog, Msg::KeyDown, Vk::Tab);  // from the first, back round to the last
+    EXPECT_EQ(manager().GetFocusControl(), c[4]);
+    Key(dialog, Msg::KeyUp, Vk::Shift);
+
+    // Each move tells the old control it lost the focus and the new one that it has it.
+    EXPECT_EQ(c[4]->events, (std::vector<std::string>{"focus", "blur", "focus"}));
+    // Ctrl+Tab is no focus move: it reaches the controls as a key.
+    Key(dialog, Msg::KeyDown, Vk::Control);
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    Key(dialog, Msg::KeyUp, Vk::Control);
+    EXPECT_EQ(manager().GetFocusControl(), c[4]);
+}
+
+TEST_F(FocusTest, TabFromAControlInsideAnotherContinuesAfterItsTopLevelAncestor) {
+    auto owned = std::make_unique<EventProbe>(c[2], 31, CRect(110, 12, 120, 20));
+    EventProbe* inner = owned.get();
+    c[2]->AddControl(MadeControl{std::move(owned), inner}, CONTROL_KIND_CONTROL);
+    manager().SetFocusControl(inner);
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    EXPECT_EQ(manager().GetFocusControl(), c[4]);
+
+    // A focus that is in no list at all (already removed) leads nowhere rather than to a stale pointer.
+    manager().SetFocusControl(inner);
+    c[2]->RemoveControl(inner);
+    EXPECT_EQ(manager().GetFocusControl(), nullptr);
+    manager().SetFocusControl(nullptr);  // null on both sides is fine
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    EXPECT_EQ(manager().GetFocusControl(), c[0]);
+}
+
+TEST_F(FocusTest, APressMovesTheFocusAndAPressElsewhereTakesItAway) {
+    Click(dialog, {20, 20});
+    EXPECT_EQ(manager().GetFocusControl(), c[0]);
+    Click(dialog, {300, 200});  // nothing there
+    EXPECT_EQ(manager().GetFocusControl(), nullptr);
+    EXPECT_EQ(c[0]->events.back(), "blur");
+}
+
+}  // namespace
+}  // namespace OrvPaintTest
