@@ -359,6 +359,8 @@ void MControl::SetVisible(int visible) {
 void MControl::SetVisible(int visible, int repaint) {
     if (!visible == !m_visible) return;
     SetControlVisible(visible);
+    // A hidden animation left the host's ticker; shown again, it joins once more.
+    if (visible && m_manager && m_runTimer && IsTimerActive()) m_manager->AddAnimation(this);
     // Hidden controls must still clear what they covered, so force the request.
     if (repaint) UpdateControl(1, 1);
 }
