@@ -189,33 +189,19 @@ void MControl::InvalidateRect(const CRect*, int erase) {
     if (m_manager) m_manager->Invalidate(m_rect, erase);
 }
 
-std::vector<MControl*> MControl::Snapshot(const std::vector<Child>& list, std::recursive_mutex& lock) {
-    std::lock_guard guard(lock);
-    std::vector<MControl*> out;
-    out.reserve(list.size());
-    for (const Child& child : list) out.push_back(child.control);
-    return out;
-}
-
 std::vector<MControl*> MControl::GetControls() const {
-    return Snapshot(m_controls, m_controlsLock);
+    return m_controls.Snapshot();
 }
 
 std::vector<MControl*> MControl::GetAreas() const {
-    return Snapshot(m_areas, m_areasLock);
+    return m_areas.Snapshot();
 }
 
 MControl* MControl::AddControl(MadeControl made, unsigned kind) {
     MControl* control = made.control;
     if (!control || !made.owner) return nullptr;
     if (kind != CONTROL_KIND_AREA && kind != CONTROL_KIND_CONTROL) return nullptr;  // made.owner frees it
-    if (kind == CONTROL_KIND_AREA) {
-        std::lock_guard guard(m_areasLock);
-        m_areas.push_back({std::move(made.owner), control});
-    } else {
-        std::lock_guard guard(m_controlsLock);
-        m_controls.push_back({std::move(made.owner), control});
-    }
+    (kind == CONTROL_KIND_AREA ? m_areas : m_controls).Add(std::move(made));
     return control;
 }
 
@@ -271,45 +257,27 @@ MControl* MControl::GetTopControl() {
     return top;
 }
 
-void MControl::RemoveFrom(std::vector<Child>& list, std::recursive_mutex& lock, MControl* control) {
-    std::unique_ptr<MObject> owner;
-    {
-        std::lock_guard guard(lock);
-        auto it = std::find_if(list.begin(), list.end(),
-                               [control](const Child& c) { return c.control == control; });
-        if (it == list.end()) return;
-        owner = std::move(it->owner);
-        list.erase(it);
-    }
+void MControl::RemoveFrom(ControlList& list, MControl* control) {
+    std::unique_ptr<MObject> owner = list.Take(control);
+    if (!owner) return;
     if (m_activeChild == control) m_activeChild = nullptr;
     control->Unlink();
     DispatchScope::Retire(std::move(owner));
 }
 
 void MControl::RemoveControl(MControl* control) {
-    if (!control) return;
-    {
-        // The pointer may already be stale: look it up before touching it.
-        std::lock_guard guard(m_controlsLock);
-        if (std::none_of(m_controls.begin(), m_controls.end(),
-                         [control](const Child& c) { return c.control == control; }))
-            return;
-    }
-    if (control->IsFocused() || (m_manager && m_manager->GetFocusControl() == control)) {
+    // The pointer may already be stale: look it up before touching it.
+    if (!control || !m_controls.Contains(control)) return;
+    if (m_manager && m_manager->GetFocusControl() == control)
+        m_manager->SetFocusControl(nullptr);  // tells the control it lost the focus
+    else if (control->IsFocused())
         control->SetControlFocus(0);
-        control->m_focused = 0;
-        if (m_manager && m_manager->GetFocusControl() == control) m_manager->SetFocusControl(nullptr);
-    }
-    RemoveFrom(m_controls, m_controlsLock, control);
+    control->m_focused = 0;
+    RemoveFrom(m_controls, control);
 }
 
-void MControl::ClearList(std::vector<Child>& list, std::recursive_mutex& lock) {
-    std::vector<Child> taken;
-    {
-        std::lock_guard guard(lock);
-        taken.swap(list);
-    }
-    for (Child& child : taken) {
+void MControl::ClearList(ControlList& list) {
+    for (ControlList::Entry& child : list.TakeAll()) {
         if (m_activeChild == child.control) m_activeChild = nullptr;
         child.control->Unlink();
         DispatchScope::Retire(std::move(child.owner));
@@ -321,11 +289,11 @@ void MControl::RemoveAllControl() {
 }
 
 void MControl::ClearControls() {
-    ClearList(m_controls, m_controlsLock);
+    ClearList(m_controls);
 }
 
 void MControl::ClearAreaControls() {
-    ClearList(m_areas, m_areasLock);
+    ClearList(m_areas);
 }
 
 void MControl::ClearAllControls() {

@@ -62,71 +62,55 @@ int MControl::OnMouseMove(unsigned flags, CPoint point) {
     return found || hadActive ? 1 : 0;
 }
 
-int MControl::OnLButtonDown(unsigned flags, CPoint point) {
-    if (!m_visible || !m_response) return 0;
+int MControl::RoutePress(unsigned flags, CPoint point, Handler route, Handler own) {
     DispatchScope scope;
     CPoint inner = point;
     OnMousePointChange(inner);
-    m_pressed = m_rect.PtInRect(point) ? 1 : 0;
     MControl* hit = nullptr;
-    for (MControl* child : GetControls()) {
-        if (child->IsRemoved() || !child->IsVisible() || !child->IsEnabled() || !child->GetRresponse())
-            continue;
-        if (child->PtInRect(ForChild(child, point, inner))) hit = child;
-    }
+    for (MControl* child : GetControls())
+        if (child->IsEnabled() && Accepts(child, flags, ForChild(child, point, inner))) hit = child;
     if (hit) m_activeChild = hit;
-    if (MControl* active = m_activeChild) return active->OnLButtonDown(flags, ForChild(active, point, inner));
+    if (MControl* active = m_activeChild) return (active->*route)(flags, ForChild(active, point, inner));
     TakeFocus();
     if (m_removed) return 1;
-    return OnControlLButtonDown(flags, point);
+    return (this->*own)(flags, point);
+}
+
+int MControl::RouteToActive(unsigned flags, CPoint point, Handler route, Handler own) {
+    DispatchScope scope;
+    CPoint inner = point;
+    OnMousePointChange(inner);
+    if (MControl* active = m_activeChild) return (active->*route)(flags, ForChild(active, point, inner));
+    return (this->*own)(flags, point);
+}
+
+int MControl::OnLButtonDown(unsigned flags, CPoint point) {
+    if (!m_visible || !m_response) return 0;
+    m_pressed = m_rect.PtInRect(point) ? 1 : 0;
+    return RoutePress(flags, point, &MControl::OnLButtonDown, &MControl::OnControlLButtonDown);
 }
 
 int MControl::OnLButtonUp(unsigned flags, CPoint point) {
     if (!m_visible || !m_response) return 0;
-    DispatchScope scope;
-    CPoint inner = point;
-    OnMousePointChange(inner);
     m_pressed = 0;
-    if (MControl* active = m_activeChild) return active->OnLButtonUp(flags, ForChild(active, point, inner));
-    return OnControlLButtonUp(flags, point);
+    return RouteToActive(flags, point, &MControl::OnLButtonUp, &MControl::OnControlLButtonUp);
 }
 
 int MControl::OnLButtonDblClk(unsigned flags, CPoint point) {
     // Without double-click handling the second click of a pair is just another press.
     if (!m_dblClk) return OnLButtonDown(flags, point);
     if (!m_visible || !m_response) return 0;
-    DispatchScope scope;
-    CPoint inner = point;
-    OnMousePointChange(inner);
-    if (MControl* active = m_activeChild)
-        return active->OnLButtonDblClk(flags, ForChild(active, point, inner));
-    return OnControlLButtonDblClk(flags, point);
+    return RouteToActive(flags, point, &MControl::OnLButtonDblClk, &MControl::OnControlLButtonDblClk);
 }
 
 int MControl::OnRButtonDown(unsigned flags, CPoint point) {
     if (!m_visible || !m_response) return 0;
-    DispatchScope scope;
-    CPoint inner = point;
-    OnMousePointChange(inner);
-    MControl* hit = nullptr;
-    for (MControl* child : GetControls())
-        if (Accepts(child, flags, ForChild(child, point, inner)) && child->IsEnabled()) hit = child;
-    if (hit) {
-        m_activeChild = hit;
-        return hit->OnRButtonDown(flags, ForChild(hit, point, inner));
-    }
-    TakeFocus();
-    if (m_removed) return 1;
-    return OnControlRButtonDown(flags, point);
+    return RoutePress(flags, point, &MControl::OnRButtonDown, &MControl::OnControlRButtonDown);
 }
 
 int MControl::OnRButtonUp(unsigned flags, CPoint point) {
     if (!m_visible || !m_response) return 0;
-    DispatchScope scope;
-    CPoint inner = point;
-    OnMousePointChange(inner);
-    if (MControl* active = m_activeChild) return active->OnRButtonUp(flags, ForChild(active, point, inner));
-    return OnControlRButtonUp(flags, point);
+    return RouteToActive(flags, point, &MControl::OnRButtonUp, &MControl::OnControlRButtonUp);
 }
 
 int MControl::OnScroll(int delta, unsigned direction, CPoint point) {

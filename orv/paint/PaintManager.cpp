@@ -104,20 +104,12 @@ void PaintManager::SetProgress(int target, const CString& text, CRect rect) {
 
 // ---- Lists ----
 
-std::vector<MControl*> PaintManager::Snapshot(const std::vector<Child>& list, std::recursive_mutex& lock) {
-    std::lock_guard held(lock);
-    std::vector<MControl*> out;
-    out.reserve(list.size());
-    for (const Child& c : list) out.push_back(c.control);
-    return out;
-}
-
 std::vector<MControl*> PaintManager::GetControls() const {
-    return Snapshot(controls_, controlsLock_);
+    return controls_.Snapshot();
 }
 
 std::vector<MControl*> PaintManager::GetAreas() const {
-    return Snapshot(areas_, areasLock_);
+    return areas_.Snapshot();
 }
 
 void PaintManager::Attach(MControl* control) {
@@ -142,13 +134,7 @@ MControl* PaintManager::AddControl(MadeControl made, unsigned kind) {
     if (!control || !made.owner) return nullptr;
     if (kind != CONTROL_KIND_AREA && kind != CONTROL_KIND_CONTROL) return nullptr;  // made.owner frees it
     Attach(control);
-    if (kind == CONTROL_KIND_AREA) {
-        std::lock_guard held(areasLock_);
-        areas_.push_back({std::move(made.owner), control});
-    } else {
-        std::lock_guard held(controlsLock_);
-        controls_.push_back({std::move(made.owner), control});
-    }
+    (kind == CONTROL_KIND_AREA ? areas_ : controls_).Add(std::move(made));
     // A control added to a window that is already up must show without waiting for another repaint.
     if (control->IsVisible()) Invalidate(control->GetRect(), 0);
     return control;
@@ -165,49 +151,34 @@ MControl* PaintManager::GetControl(unsigned id) {
     return nullptr;
 }
 
-void PaintManager::RemoveFromList(std::vector<Child>& list, std::recursive_mutex& lock, MControl* control) {
-    std::unique_ptr<MObject> owner;
-    {
-        std::lock_guard held(lock);
-        auto it =
-            std::find_if(list.begin(), list.end(), [&](const Child& c) { return c.control == control; });
-        if (it == list.end()) return;
-        owner = std::move(it->owner);
-        list.erase(it);
-    }
-    if (focus_ == control || control->IsFocused()) {
-        control->SetControlFocus(0);
-        if (focus_ == control) focus_ = nullptr;
-    }
+void PaintManager::RemoveFromList(ControlList& list, MControl* control) {
+    if (!list.Contains(control)) return;
+    if (focus_ == control) SetFocusControl(nullptr);  // tells the control it lost the focus
+    std::unique_ptr<MObject> owner = list.Take(control);
     control->Unlink();
     DispatchScope::Retire(std::move(owner));
 }
 
 void PaintManager::RemoveControl(MControl* control) {
     if (!control) return;
-    RemoveFromList(controls_, controlsLock_, control);
-    RemoveFromList(areas_, areasLock_, control);
+    RemoveFromList(controls_, control);
+    RemoveFromList(areas_, control);
     Invalidate();
 }
 
-void PaintManager::ClearList(std::vector<Child>& list, std::recursive_mutex& lock) {
-    std::vector<Child> taken;
-    {
-        std::lock_guard held(lock);
-        taken.swap(list);
-    }
-    for (Child& c : taken) {
-        c.control->Unlink();
-        DispatchScope::Retire(std::move(c.owner));
+void PaintManager::ClearList(ControlList& list) {
+    for (ControlList::Entry& entry : list.TakeAll()) {
+        entry.control->Unlink();
+        DispatchScope::Retire(std::move(entry.owner));
     }
 }
 
 void PaintManager::ClearControls() {
-    ClearList(controls_, controlsLock_);
+    ClearList(controls_);
 }
 
 void PaintManager::ClearAreaControls() {
-    ClearList(areas_, areasLock_);
+    ClearList(areas_);
 }
 
 void PaintManager::ClearAllControls() {
@@ -248,32 +219,20 @@ void PaintManager::ForgetControl(MControl* control) {
 }
 
 void PaintManager::SetCursor(int cursorId) {
+    struct Shape {
+        int id;
+        CursorShape shape;
+    };
+    // The classic cursor numbers controls were written with.
+    static constexpr Shape kShapes[] = {{32514, CursorShape::Wait},   {32515, CursorShape::Cross},
+                                        {32644, CursorShape::SizeWE}, {32645, CursorShape::SizeNS},
+                                        {32649, CursorShape::Hand},   {32651, CursorShape::Help}};
     cursorSet_ = true;
     if (cursorId == cursor_) return;
     cursor_ = cursorId;
     CursorShape shape = CursorShape::Arrow;
-    switch (cursorId) {
-        case 32514:
-            shape = CursorShape::Wait;
-            break;
-        case 32515:
-            shape = CursorShape::Cross;
-            break;
-        case 32644:
-            shape = CursorShape::SizeWE;
-            break;
-        case 32645:
-            shape = CursorShape::SizeNS;
-            break;
-        case 32649:
-            shape = CursorShape::Hand;
-            break;
-        case 32651:
-            shape = CursorShape::Help;
-            break;
-        default:
-            break;
-    }
+    for (const Shape& s : kShapes)
+        if (s.id == cursorId) shape = s.shape;
     WindowHandle::SetCursor(shape);
 }
 

@@ -7,6 +7,7 @@
 #include "orv/Bitmap.h"
 #include "orv/ControlFactory.h"
 #include "orv/ControlHost.h"
+#include "orv/ControlList.h"
 #include "orv/MObject.h"
 #include "orv/Notify.h"
 #include "orv/String.h"
@@ -194,17 +195,10 @@ protected:
 
     void SetFocusedFlag(int focused) { m_focused = focused; }
     void SetKeyDownFlag(int down) { m_keyDown = down; }
-    std::recursive_mutex& ControlsLock() const { return m_controlsLock; }
-    std::recursive_mutex& AreasLock() const { return m_areasLock; }
 
 private:
     // The manager owns the top-level controls and unlinks them as a parent would.
     friend class PaintManager;
-
-    struct Child {
-        std::unique_ptr<MObject> owner;
-        MControl* control = nullptr;
-    };
 
     bool BeginCache(Canvas& target);
     std::unique_ptr<Canvas> CacheCanvas();
@@ -213,9 +207,14 @@ private:
     // Scroll bars (ids 1 and 2 of a panel) take window coordinates; other children the translated ones.
     static CPoint ForChild(const MControl* child, CPoint original, CPoint translated);
     void TakeFocus();
-    void RemoveFrom(std::vector<Child>& list, std::recursive_mutex& lock, MControl* control);
-    void ClearList(std::vector<Child>& list, std::recursive_mutex& lock);
-    static std::vector<MControl*> Snapshot(const std::vector<Child>& list, std::recursive_mutex& lock);
+    void RemoveFrom(ControlList& list, MControl* control);
+    void ClearList(ControlList& list);
+    using Handler = int (MControl::*)(unsigned, CPoint);
+    // A press goes to the child under the point (the earlier active child when none), else to `own`
+    // after this control takes the focus.
+    int RoutePress(unsigned flags, CPoint point, Handler route, Handler own);
+    // A release or second click goes to the active child, else to `own`.
+    int RouteToActive(unsigned flags, CPoint point, Handler route, Handler own);
 
     MObject* m_parent = nullptr;
     ControlHost* m_manager = nullptr;
@@ -236,10 +235,8 @@ private:
     int m_animating = 0;
     int m_runTimer = 0;
     int m_imageEcm = 0;
-    std::vector<Child> m_areas;
-    std::vector<Child> m_controls;
-    mutable std::recursive_mutex m_areasLock;
-    mutable std::recursive_mutex m_controlsLock;
+    ControlList m_areas;
+    ControlList m_controls;
     MControl* m_activeChild = nullptr;
     Bitmap m_cache;
     Bitmap m_animCache;

@@ -9,6 +9,7 @@
 #include "orv/Color.h"
 #include "orv/ControlFactory.h"
 #include "orv/ControlHost.h"
+#include "orv/ControlList.h"
 #include "orv/ControlTimers.h"
 #include "orv/MessageLoop.h"
 #include "orv/Overlay.h"
@@ -188,16 +189,10 @@ public:
     const Bitmap* LoadResourceImage(unsigned resId, const CString& resType) override;
 
 private:
-    struct Child {
-        std::unique_ptr<MObject> owner;
-        MControl* control = nullptr;
-    };
-
     // Lists.
     void Attach(MControl* control);
-    void RemoveFromList(std::vector<Child>& list, std::recursive_mutex& lock, MControl* control);
-    void ClearList(std::vector<Child>& list, std::recursive_mutex& lock);
-    static std::vector<MControl*> Snapshot(const std::vector<Child>& list, std::recursive_mutex& lock);
+    void RemoveFromList(ControlList& list, MControl* control);
+    void ClearList(ControlList& list);
     MControl* TopControlAt(unsigned flags, CPoint point) const;
 
     // Routing (InputRouting.cpp).
@@ -260,10 +255,8 @@ private:
     MControl* focus_ = nullptr;
 
     // Lists, each with its own lock.
-    std::vector<Child> areas_;
-    std::vector<Child> controls_;
-    mutable std::recursive_mutex areasLock_;
-    mutable std::recursive_mutex controlsLock_;
+    ControlList areas_;
+    ControlList controls_;
     std::vector<MControl*> animations_;
     mutable std::mutex animationsLock_;
     // Only the listed controls that animate now are registered with the ticker, so it stops when they do.
