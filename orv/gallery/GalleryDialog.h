@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "orv/MDialog.h"
+
+namespace Orv {
+class CGifPicture;
+class CSliderPicture;
+class MProgress;
+class MText;
+}  // namespace Orv
+
+namespace OrvGallery {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 640;
+constexpr const wchar_t* kTitle = L"Orv Gallery";
+
+// Identifiers of the controls that report something; the end-to-end test reads them from the
+// "clickable" lines the gallery prints when it starts.
+enum ControlId : unsigned {
+    kFrameStretch = 301,
+    kFrameCustom = 302,
+    kFrameBadge = 303,
+    kLevelSensitivity = 401,
+    kLevelStage = 402,
+    kInfoIcon = 501,
+};
+
+// Every display control of the library in its states, in labelled groups. Rendered for the reference
+// image it stands still (animations at their first frame, the slide at a fixed point); shown live it
+// animates and prints every notification it gets to `events` as "notify <id> <code> <wParam>".
+class GalleryDialog : public Orv::MDialog {
+public:
+    // Null events: notifications are not printed.
+    GalleryDialog(bool live, std::FILE* events) : live_(live), events_(events) {}
+
+    void InitUI(Orv::CRect client) override;
+    void UISize(Orv::CRect client) override;
+    Orv::LResult OnMessage(unsigned id, unsigned code, Orv::WParam wParam, Orv::LParam lParam) override;
+    // Escape closes the gallery. Taken from the raw message: the dialog does not crack key messages into
+    // OnKeyDown.
+    Orv::LResult OnWindowMessage(Orv::MessageId msg, Orv::WParam wParam, Orv::LParam lParam) override;
+
+    // Where a test may click, one "clickable <id> <x> <y> <wParam>" line per control, with the wParam the
+    // click's NOTIFY_CLICK must carry.
+    void PrintClickables(std::FILE* out);
+
+private:
+    template <class T>
+    T* Make(const wchar_t* className, Orv::CRect rect, const wchar_t* text = L"", unsigned id = 0);
+    Orv::MText* Label(Orv::CRect rect, const wchar_t* text, int size, unsigned style, Orv::Argb color,
+                      int hAlign);
+    void Card(Orv::CRect rect, const wchar_t* title, const wchar_t* classes);
+    void Swatch(Orv::CRect rect, Orv::Argb color, const wchar_t* text);
+
+    void Header();
+    void Areas(Orv::CRect card);
+    void Texts(Orv::CRect card);
+    void Progress(Orv::CRect card);
+    void Pictures(Orv::CRect card);
+    void Levels(Orv::CRect card);
+    void Frames(Orv::CRect card);
+    void Animation(Orv::CRect card);
+    void Overlay(Orv::CRect card);
+
+    bool live_;
+    std::FILE* events_;
+    unsigned nextId_ = 1000;
+    Orv::MText* status_ = nullptr;
+    Orv::CSliderPicture* slider_ = nullptr;
+};
+
+}  // namespace OrvGallery

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "GalleryProcesses.h"
+#include "orv/Image.h"
+#include "support/TempDir.h"
+
+namespace OrvGalleryTest {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kGallery = ORV_GALLERY_PROGRAM;
+
+std::string ReferenceImage() {
+    const char* source = std::getenv("VANTREL_TEST_SOURCE_DIR");
+    return std::string(source ? source : ORV_GALLERY_SOURCE_DIR) + "/tests/fixtures/orv/gallery.png";
+}
+
+// Runs the gallery to its end with the given arguments; its exit code, or -1 when it hung.
+int RunGallery(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{kGallery};
+    argv.insert(argv.end(), args.begin(), args.end());
+    Child gallery(argv, {}, false);
+    if (!gallery.Started()) return -1;
+    return gallery.Wait(std::chrono::seconds(60)).value_or(-1);
+}
+
+struct Difference {
+    bool sameSize = false;
+    double matching = 0;  // share of pixels whose every channel is within the tolerance
+    int worst = 0;        // largest channel difference seen
+};
+
+Difference Compare(const Orv::Image& actual, const Orv::Image& expected, int tolerance) {
+    Difference d;
+    const Orv::Bitmap& a = actual.GetBitmap();
+    const Orv::Bitmap& e = expected.GetBitmap();
+    d.sameSize = a.Width() == e.Width() && a.Height() == e.Height();
+    if (!d.sameSize || a.IsNull()) return d;
+    long long close = 0;
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            const std::uint32_t pa = a.Pixel(x, y), pe = e.Pixel(x, y);
+            int pixelWorst = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                pixelWorst =
+                    std::max(pixelWorst, std::abs(int((pa >> shift) & 0xFF) - int((pe >> shift) & 0xFF)));
+            close += pixelWorst <= tolerance;
+            d.worst = std::max(d.worst, pixelWorst);
+        }
+    }
+    d.matching = double(close) / (double(a.Width()) * a.Height());
+    return d;
+}
+
+// The whole gallery against its reference: any change to how a display control, the overlay or the
+// background paints shows here. An intended change is taken over with scripts/rebaseline-gallery.
+TEST(GalleryImageTest, RenderMatchesTheReferenceImage) {
+    vantrel::test::TempDir temp;
+    const std::string rendered = temp / "gallery.png";
+    ASSERT_EQ(RunGallery({"--render", rendered}), 0);
+    const Orv::Image actual = Orv::Image::FromFile(rendered);
+    const Orv::Image expected = Orv::Image::FromFile(ReferenceImage());
+    ASSERT_FALSE(actual.IsEmpty()) << "the gallery wrote no readable image";
+    ASSERT_FALSE(expected.IsEmpty()) << ReferenceImage() << " is missing: run scripts/rebaseline-gallery";
+
+    const Difference d = Compare(actual, expected, 8);
+    if (!d.sameSize || d.matching < 0.995) {
+        const std::string kept = std::string(ORV_GALLERY_OUTPUT_DIR) + "/gallery-actual.png";
+        std::error_code ignored;
+        fs::copy_file(rendered, kept, fs::copy_options::overwrite_existing, ignored);
+        std::ostringstream what;
+        what << "the gallery differs from " << ReferenceImage() << ": ";
+        if (!d.sameSize)
+            what << "its size is " << actual.Width() << "x" << actual.Height() << ", the reference's "
+                 << expected.Width() << "x" << expected.Height();
+        else
+            what << d.matching * 100 << "% of pixels within 8 per channel (99.5% needed), largest difference "
+                 << d.worst;
+        ADD_FAILURE() << what.str() << "; the actual image is " << kept;
+    }
+}
+
+// Two renders are identical: nothing in the image may depend on the clock or on earlier runs.
+TEST(GalleryImageTest, RenderIsDeterministic) {
+    vantrel::test::TempDir temp;
+    ASSERT_EQ(RunGallery({"--render", temp / "a.png"}), 0);
+    ASSERT_EQ(RunGallery({"--render", temp / "b.png"}), 0);
+    const Difference d =
+        Compare(Orv::Image::FromFile(temp / "a.png"), Orv::Image::FromFile(temp / "b.png"), 0);
+    EXPECT_TRUE(d.sameSize);
+    EXPECT_EQ(d.worst, 0);
+}
+
+TEST(GalleryImageTest, BadArgumentsEndWithAClearExitCode) {
+    vantrel::test::TempDir temp;
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        {{"--render"}, 2},                                 // no file
+        {{"--frobnicate"}, 2},                             // unknown option
+        {{"--render", temp / "no/such/folder/g.png"}, 1},  // cannot be written
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        EXPECT_EQ(RunGallery(c.args), c.exitCode) << shown;
+    }
+}
+
+// The gallery on a real X server, driven by real pointer events: a click on a photo frame and on a level
+// segment must come back as their NOTIFY_CLICK (2) lines, and Escape must end the program cleanly.
+TEST(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
+    const std::string xvfb = FindProgram("Xvfb"), xdotool = FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XServer server(xvfb);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    const std::map<std::string, std::string> onServer{{"DISPLAY", server.Display()},
+                                                      {"SDL_VIDEODRIVER", "x11"}};
+    const auto xdo = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), xdotool);
+        Child run(args, onServer);
+        // Only the first line: a search can name more than one window.
+        const std::string first = run.ReadLine(std::chrono::seconds(15)).value_or("");
+        return run.Wait(std::chrono::seconds(5)) == 0 ? first : std::string();
+    };
+
+    Child gallery({kGallery}, onServer);
+    ASSERT_TRUE(gallery.Started());
+    struct Target {
+        int x = 0, y = 0;
+        unsigned long long wParam = 0;
+    };
+    std::map<unsigned, Target> clickable;
+    while (clickable.size() < 5) {
+        const auto line = gallery.ReadLine(std::chrono::seconds(30));
+        ASSERT_TRUE(line) << "the gallery did not say where its controls are";
+        std::istringstream in(*line);
+        std::string word;
+        unsigned id = 0;
+        Target t;
+        if (in >> word >> id >> t.x >> t.y >> t.wParam && word == "clickable") clickable[id] = t;
+    }
+    const std::string window = xdo({"search", "--sync", "--name", "^Orv Gallery$"});
+    ASSERT_FALSE(window.empty()) << "no gallery window on " << server.Display();
+
+    for (const unsigned id : {301u, 401u}) {
+        ASSERT_TRUE(clickable.count(id)) << id;
+        const Target& t = clickable[id];
+        const std::string expected = "notify " + std::to_string(id) + " 2 " + std::to_string(t.wParam);
+        bool seen = false;
+        // The first click may come before the window takes input; a repeated one is harmless.
+        for (int attempt = 0; attempt < 30 && !seen; ++attempt) {
+            xdo({"mousemove", "--window", window, std::to_string(t.x), std::to_string(t.y), "click", "1"});
+            while (auto line = gallery.ReadLine(std::chrono::milliseconds(500)))
+                seen = seen || *line == expected;
+        }
+        EXPECT_TRUE(seen) << "no \"" << expected << "\" line for a click on control " << id;
+    }
+
+    xdo({"key", "Escape"});
+    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
+    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
+    EXPECT_EQ(*exitCode, 0);
+}
+
+}  // namespace
+}  // namespace OrvGalleryTest
