@@ -103,7 +103,8 @@ void MLevelCtrl::DrawControl(Canvas& canvas, CRect) {
         }
         if (m_showText) {
             const CRect area(rect.left, rect.top + m_segmentHeight, rect.right, rect.bottom);
-            TextLayout layout;
+            // Kept between renders: laying text out costs far more than drawing it.
+            TextLayout& layout = m_textLayout;
             layout.SetFont(GetFont());
             layout.SetText(GetLevelText());
             layout.SetWidth(area.Width());

@@ -160,7 +160,8 @@ void MProgress::DrawProgressText(Canvas& canvas, const CRect& rect) {
     const CRect box(rect.left + (rect.Width() - kTextBoxWidth) / 2, rect.top,
                     rect.left + (rect.Width() - kTextBoxWidth) / 2 + kTextBoxWidth,
                     rect.top + kTextBoxHeight);
-    TextLayout layout;
+    // Kept between renders: laying text out costs far more than drawing it, and it only changes with it.
+    TextLayout& layout = m_textLayout;
     layout.SetFont(GetFont());
     layout.SetText(GetProgressText());
     layout.SetWidth(kTextBoxWidth);

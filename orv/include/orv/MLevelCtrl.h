@@ -33,6 +33,7 @@ public:
     bool LevelAt(CPoint point, int& level) const;
 
 private:
+    TextLayout m_textLayout;
     long long SegmentCount() const;
 
     int m_level = 0;

@@ -47,6 +47,7 @@ public:
     bool SetForeGroundImage(unsigned resId);
 
 private:
+    TextLayout m_textLayout;
     void DrawImages(Canvas& canvas, const CRect& rect);
     void DrawStateImage(Canvas& canvas, const CRect& rect);
     void DrawLine(Canvas& canvas, const CRect& rect);
