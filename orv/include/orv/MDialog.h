@@ -49,6 +49,10 @@ struct ShadowSettings {
 // were designed against it), delivers control notifications to OnMessage and closes through the deferred
 // close request, so ShowModal returns the button code.
 //
+// Wheel and key messages reach the controls through the paint manager only: OnMouseWheel, OnKeyDown,
+// OnNcHitTest, OnGetMinMaxInfo, OnNcCalcSize and OnNcPaint are hooks a subclass may call from its own
+// OnWindowMessage.
+//
 // Every message, after its handler, goes to the dialog's paint manager, which owns the controls and areas
 // the dialog creates by class name until its window is destroyed.
 class ORV_API MDialog : public MWindow, public MObject {
