@@ -16,7 +16,7 @@
 
 #include "xml/HtmlEntities.h"
 #include "xml/XmlEncoding.h"
-#include "xml/XmlFileIo.h"
+#include "file/FileIo.h"
 
 namespace vantrel {
 

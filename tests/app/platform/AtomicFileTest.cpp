@@ -6,13 +6,15 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/SettingsFile.h"
+#include "support/FileStepFaults.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
 namespace {
 
-using Step = AtomicFileSteps::Step;
+using Step = test::FileStep;
 using test::ReadFile;
+using test::SetAtomicFileStepsForTesting;
 using test::TempDir;
 using test::WriteFile;
 
@@ -42,7 +44,7 @@ TEST(AtomicFile, AFailedStepKeepsTheOldFile) {
     for (Step failing : kAllSteps) {
         TempDir dir;
         WriteFile(dir / "f", "old");
-        SetAtomicFileStepsForTesting({[failing](Step step) { return step != failing; }});
+        SetAtomicFileStepsForTesting([failing](Step step) { return step != failing; });
         const bool written = WriteFileAtomically(dir / "f", "new");
         // Once renamed, the new contents are in place; a failed folder sync cannot undo that.
         EXPECT_EQ(written, failing == Step::SyncFolder) << int(failing);
@@ -75,10 +77,10 @@ TEST(AtomicFile, KillingTheWriterAtAnyStepLeavesAReadableSettingsFile) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            SetAtomicFileStepsForTesting({[dying](Step step) {
+            SetAtomicFileStepsForTesting([dying](Step step) {
                 if (step == dying) ::_exit(0);
                 return true;
-            }});
+            });
             settings.WriteValue(L"LCID", L"2070");
             ::_exit(1);
         }

@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/GLibPtr.h"
 #include "support/FakePointerSettings.h"
+#include "support/FileStepFaults.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -105,6 +106,7 @@ GSettingsBackend* NewStoringBackend() {
 
 using test::ReadFile;
 using test::ScopedEnv;
+using test::SetAtomicFileStepsForTesting;
 using test::WriteFile;
 using TempFolder = test::TempDir;
 
@@ -268,7 +270,7 @@ TEST_F(FilePointerSettingsTest, StoresClampedValuesOnly) {
 }
 
 TEST_F(FilePointerSettingsTest, AFailedWriteLeavesTheOldFile) {
-    using Step = AtomicFileSteps::Step;
+    using Step = test::FileStep;
     FilePointerSettings settings(FilePath());
     const PointerSettingValues old{5, false, {WheelMode::Lines, 6}, 760};
     ASSERT_TRUE(settings.ApplyAll(old));

@@ -233,7 +233,7 @@ TEST_F(XmlReadFailure, FileTruncatedWhileItIsRead) {
     const std::string path = dir / "shrinks.xml";
     WriteFile(path, "<root><item/><item/></root>");
     // The file ends early: the second read reports end of file before the measured size.
-    XmlFileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
+    FileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
         static int calls = 0;
         if (++calls > 1) return 0;
         return ::read(fd, buffer, size < 5 ? size : 5);
@@ -244,7 +244,7 @@ TEST_F(XmlReadFailure, FileTruncatedWhileItIsRead) {
 TEST_F(XmlReadFailure, FileGrowingWhileItIsRead) {
     const std::string path = dir / "grows.xml";
     WriteFile(path, "<r/>");
-    XmlFileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
+    FileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
         const ssize_t n = ::read(fd, buffer, size);
         if (n == 0) {
             static_cast<char*>(buffer)[0] = 'x';
@@ -258,7 +258,7 @@ TEST_F(XmlReadFailure, FileGrowingWhileItIsRead) {
 TEST_F(XmlReadFailure, ReadError) {
     const std::string path = dir / "eio.xml";
     WriteFile(path, "<r/>");
-    XmlFileSystemCalls().read = [](int, void*, std::size_t) -> ssize_t {
+    FileSystemCalls().read = [](int, void*, std::size_t) -> ssize_t {
         errno = EIO;
         return -1;
     };
@@ -276,7 +276,7 @@ TEST_F(XmlReadFailure, UnreadableFile) {
 TEST_F(XmlReadFailure, OpenRefused) {
     const std::string path = dir / "refused.xml";
     WriteFile(path, "<r/>");
-    XmlFileSystemCalls().open = [](const char*, int, mode_t) {
+    FileSystemCalls().open = [](const char*, int, mode_t) {
         errno = EACCES;
         return -1;
     };
@@ -291,7 +291,7 @@ TEST(XmlRead, FileRemovedAfterOpeningIsStillReadWhole) {
     static std::string removePath;
     removePath = path;
     // Removing the name between open and read leaves the open file readable, as Linux keeps it.
-    XmlFileSystemCalls().fstat = [](int fd, struct stat* info) {
+    FileSystemCalls().fstat = [](int fd, struct stat* info) {
         ::unlink(removePath.c_str());
         return ::fstat(fd, info);
     };
@@ -305,7 +305,7 @@ TEST(XmlRead, InterruptedReadsAreRetried) {
     FileCallsGuard guard;
     const std::string path = dir / "eintr.xml";
     WriteFile(path, "<root/>");
-    XmlFileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
+    FileSystemCalls().read = [](int fd, void* buffer, std::size_t size) -> ssize_t {
         static bool interrupt = true;
         interrupt = !interrupt;
         if (!interrupt) {

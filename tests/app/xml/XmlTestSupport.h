@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "xml/XmlDocument.h"
-#include "xml/XmlFileIo.h"
+#include "file/FileIo.h"
 
 namespace vantrel::xml_test {
 
@@ -18,7 +18,7 @@ namespace vantrel::xml_test {
 class FileCallsGuard {
 public:
     FileCallsGuard() = default;
-    ~FileCallsGuard() { XmlFileSystemCalls() = RealXmlFileCalls(); }
+    ~FileCallsGuard() { FileSystemCalls() = RealFileCalls(); }
     FileCallsGuard(const FileCallsGuard&) = delete;
     FileCallsGuard& operator=(const FileCallsGuard&) = delete;
 };

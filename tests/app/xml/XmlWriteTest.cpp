@@ -150,7 +150,7 @@ protected:
 };
 
 TEST_F(XmlWriteFailure, DiskFullInTheMiddle) {
-    XmlFileSystemCalls().write = [](int fd, const void* buffer, std::size_t size) -> ssize_t {
+    FileSystemCalls().write = [](int fd, const void* buffer, std::size_t size) -> ssize_t {
         static bool first = true;
         if (first) {
             first = false;
@@ -163,7 +163,7 @@ TEST_F(XmlWriteFailure, DiskFullInTheMiddle) {
 }
 
 TEST_F(XmlWriteFailure, FsyncFails) {
-    XmlFileSystemCalls().fsync = [](int) {
+    FileSystemCalls().fsync = [](int) {
         errno = EIO;
         return -1;
     };
@@ -171,7 +171,7 @@ TEST_F(XmlWriteFailure, FsyncFails) {
 }
 
 TEST_F(XmlWriteFailure, CloseReportsADelayedError) {
-    XmlFileSystemCalls().close = [](int fd) {
+    FileSystemCalls().close = [](int fd) {
         ::close(fd);
         errno = EDQUOT;
         return -1;
@@ -180,7 +180,7 @@ TEST_F(XmlWriteFailure, CloseReportsADelayedError) {
 }
 
 TEST_F(XmlWriteFailure, RenameFails) {
-    XmlFileSystemCalls().rename = [](const char*, const char*) {
+    FileSystemCalls().rename = [](const char*, const char*) {
         errno = EXDEV;
         return -1;
     };
@@ -195,7 +195,7 @@ TEST_F(XmlWriteFailure, ReadOnlyFolder) {
 }
 
 TEST_F(XmlWriteFailure, TemporaryFileCannotBeCreated) {
-    XmlFileSystemCalls().open = [](const char*, int, mode_t) {
+    FileSystemCalls().open = [](const char*, int, mode_t) {
         errno = EACCES;
         return -1;
     };

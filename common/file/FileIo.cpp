@@ -1,4 +1,4 @@
-#include "xml/XmlFileIo.h"
+#include "file/FileIo.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,7 +33,7 @@ public:
     bool Close() {
         const int fd = fd_;
         fd_ = -1;
-        return fd < 0 || XmlFileSystemCalls().close(fd) == 0;
+        return fd < 0 || FileSystemCalls().close(fd) == 0;
     }
 
 private:
@@ -42,7 +42,7 @@ private:
 
 bool WriteAll(int fd, std::string_view data, std::string& error) {
     while (!data.empty()) {
-        const ssize_t n = XmlFileSystemCalls().write(fd, data.data(), data.size());
+        const ssize_t n = FileSystemCalls().write(fd, data.data(), data.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             error = Reason(errno);
@@ -82,8 +82,7 @@ std::string TemporaryNameFor(const std::string& target) {
 }
 
 bool AppendToFile(const std::string& path, std::string_view bytes, std::string& error) {
-    Fd fd(
-        XmlFileSystemCalls().open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666));
+    Fd fd(FileSystemCalls().open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666));
     if (fd.get() < 0) {
         error = Reason(errno);
         return false;
@@ -98,18 +97,18 @@ bool AppendToFile(const std::string& path, std::string_view bytes, std::string& 
 
 }  // namespace
 
-XmlFileCalls RealXmlFileCalls() {
+FileCalls RealFileCalls() {
     return {RealOpen, ::fstat, ::read, ::write, ::fsync, ::close, ::rename, ::unlink};
 }
 
-XmlFileCalls& XmlFileSystemCalls() {
-    static XmlFileCalls calls = RealXmlFileCalls();
+FileCalls& FileSystemCalls() {
+    static FileCalls calls = RealFileCalls();
     return calls;
 }
 
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error) {
     bytes.clear();
-    const XmlFileCalls& calls = XmlFileSystemCalls();
+    const FileCalls& calls = FileSystemCalls();
     // O_NONBLOCK keeps open() from waiting for a writer when the path names a FIFO; it does not change
     // how regular files are read.
     Fd fd(calls.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0));
@@ -161,14 +160,15 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
     return true;
 }
 
-bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append, std::string& error) {
+bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append, std::string& error,
+                    int mode) {
     if (path.empty()) {
         error = "empty path";
         return false;
     }
     if (append) return AppendToFile(path, bytes, error);
 
-    const XmlFileCalls& calls = XmlFileSystemCalls();
+    const FileCalls& calls = FileSystemCalls();
     const std::string target = ResolvedTarget(path);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -188,11 +188,18 @@ bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append
         const std::string& path;
         bool keep = false;
         ~TempGuard() {
-            if (!keep) XmlFileSystemCalls().unlink(path.c_str());
+            if (!keep) FileSystemCalls().unlink(path.c_str());
         }
     } guard{temp};
 
-    if (exists) ::fchmod(fd.get(), existing.st_mode & 07777);
+    if (mode >= 0) {
+        if (::fchmod(fd.get(), mode_t(mode) & 07777) != 0) {
+            error = Reason(errno);
+            return false;
+        }
+    } else if (exists) {
+        ::fchmod(fd.get(), existing.st_mode & 07777);
+    }
     if (!WriteAll(fd.get(), bytes, error)) return false;
     if (calls.fsync(fd.get()) != 0 || !fd.Close()) {
         error = Reason(errno);
