@@ -63,14 +63,9 @@ LResult PaintManager::OnLButtonDown(unsigned flags, CPoint point) {
     // A press without a move before it (a click from a script, or after the window came up under the
     // pointer) is judged like a move first, so it lands on what is under it.
     if (!mouseDown_ && hover_ != TopControlAt(flags, point)) OnMouseMove(flags, point);
-    dblClk_ = false;
     LoseFocusUnlessHover();
     if (HoverAccepts(flags, point)) {
         MControl* pressed = hover_;
-        if (pressed->IsDragDrop() && pressed->IsEnabled()) {
-            dragPending_ = true;
-            dragPoint_ = point;
-        }
         mouseDown_ = true;
         focus_ = pressed;
         const int used = pressed->OnLButtonDown(flags, point);
@@ -92,12 +87,10 @@ LResult PaintManager::OnLButtonUp(unsigned flags, CPoint point) {
     DispatchScope scope;
     if (captured_) ReleaseCapture();
     mouseDown_ = false;
-    dragPending_ = false;
     if (hover_ && hover_->IsVisible() && hover_->GetRresponse()) {
         MControl* released = hover_;
         const CRect before = released->GetRect();
         released->OnLButtonUp(flags, point);
-        dblClk_ = false;
         if (hover_ == released && !before.PtInRect(point)) hover_ = nullptr;
     } else {
         hover_ = nullptr;
@@ -107,7 +100,6 @@ LResult PaintManager::OnLButtonUp(unsigned flags, CPoint point) {
 
 LResult PaintManager::OnLButtonDblClk(unsigned flags, CPoint point) {
     DispatchScope scope;
-    dblClk_ = true;
     if (hover_ && hover_->IsVisible() && hover_->GetRresponse()) {
         MControl* clicked = hover_;
         const CRect before = clicked->GetRect();
@@ -126,7 +118,6 @@ LResult PaintManager::OnRButtonDown(unsigned flags, CPoint point) {
     LoseFocusUnlessHover();
     if (!HoverAccepts(flags, point)) return 1;
     MControl* pressed = hover_;
-    rightDown_ = true;
     focus_ = pressed;
     pressed->OnRButtonDown(flags, point);
     if (!captured_ && HoverAccepts(flags, point)) SetCapture();
@@ -136,7 +127,6 @@ LResult PaintManager::OnRButtonDown(unsigned flags, CPoint point) {
 LResult PaintManager::OnRButtonUp(unsigned flags, CPoint point) {
     DispatchScope scope;
     if (captured_) ReleaseCapture();
-    rightDown_ = false;
     if (hover_ && hover_->IsVisible() && hover_->GetRresponse()) hover_->OnRButtonUp(flags, point);
     return 1;
 }
@@ -160,7 +150,6 @@ LResult PaintManager::OnNcActivate(int active) {
         HideTooltip();
         tracked_ = false;
         captured_ = false;
-        dblClk_ = false;
         MControl* last = hover_;
         hover_ = nullptr;
         if (last) {

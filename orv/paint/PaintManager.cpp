@@ -61,7 +61,7 @@ void PaintManager::DestroyData() {
     resources_.ClearImgResInfo();
     resources_.ClearTempFont();
     hover_ = focus_ = caretOwner_ = nullptr;
-    mouseDown_ = captured_ = tracked_ = dblClk_ = rightDown_ = false;
+    mouseDown_ = captured_ = tracked_ = false;
     initialized_ = false;
 }
 

@@ -236,8 +236,6 @@ private:
     CPoint minSize_;
     bool layered_ = false;
     bool dragEnabled_ = true;
-    bool dragPending_ = false;
-    CPoint dragPoint_;
     unsigned scrollV_ = 0;
     unsigned scrollH_ = 0;
     ColorRef disabledText_ = 0x808080;
@@ -246,8 +244,6 @@ private:
     bool active_ = false;
     bool tracked_ = false;
     bool mouseDown_ = false;
-    bool dblClk_ = false;
-    bool rightDown_ = false;
     bool captured_ = false;
     bool cursorSet_ = false;
     int cursor_ = 0;
