@@ -70,7 +70,7 @@ bool Overlay::OnTimer(unsigned id) {
     }
 }
 
-void Overlay::Draw(Canvas& canvas, const CString& fontName) const {
+void Overlay::Draw(Canvas& canvas, const CString& fontName) {
     if (!IsShown() || rect_.IsRectEmpty()) return;
     const auto faded = [this](Argb color) {
         return (color & 0x00FFFFFF) | Argb((color >> 24) * alpha_ / 255) << 24;
@@ -83,7 +83,7 @@ void Overlay::Draw(Canvas& canvas, const CString& fontName) const {
         const int filled = inner * std::clamp(value_, 0, 100) / 100;
         canvas.FillRect(RectF(rect_.left + 2, rect_.bottom - 5, filled, 3), faded(Manager::GetSelectColor()));
     }
-    TextLayout layout;
+    TextLayout& layout = layout_;
     Font font;
     font.family = fontName;
     font.pixelSize = fontSize_;

@@ -15,8 +15,7 @@ namespace {
 constexpr int kPadX = 8;
 constexpr int kPadY = 5;
 
-TextLayout MakeLayout(const CString& text) {
-    TextLayout layout;
+void SetUpLayout(TextLayout& layout, const CString& text) {
     Font font;
     font.family = Manager::GetFontName();
     font.pixelSize = 13;
@@ -24,7 +23,6 @@ TextLayout MakeLayout(const CString& text) {
     layout.SetWidth(TooltipWindow::kMaxWidth - 2 * kPadX);
     layout.SetWrap(TextWrap::WordWrap);
     layout.SetText(text);
-    return layout;
 }
 
 }  // namespace
@@ -44,8 +42,8 @@ bool TooltipWindow::Show(const CString& text, CPoint at) {
         if (window_.IsNull()) return false;
     }
     text_ = text;
-    TextLayout layout = MakeLayout(text_);
-    const CPoint size = layout.Size();
+    SetUpLayout(layout_, text_);
+    const CPoint size = layout_.Size();
     CRect rect(at.x, at.y, at.x + size.x + 2 * kPadX, at.y + size.y + 2 * kPadY);
     ScreenInfo screen;
     if (QueryPrimaryScreen(screen)) {
@@ -84,8 +82,7 @@ void TooltipWindow::Paint() {
     canvas.ClearRect(client, 0xFF1C1C21);
     canvas.StrokeRect(RectF(0.5, 0.5, client.Width() - 1, client.Height() - 1), 0xFF3A3A42);
     canvas.FillRect(RectF(0, 0, 2, client.Height()), Manager::GetSelectColor());
-    TextLayout layout = MakeLayout(text_);
-    canvas.DrawText(layout, kPadX, kPadY, 0xFFE8E8EC);
+    canvas.DrawText(layout_, kPadX, kPadY, 0xFFE8E8EC);
     window_.Present(client);
 }
 

@@ -2,6 +2,7 @@
 
 #include "orv/Geometry.h"
 #include "orv/String.h"
+#include "orv/Text.h"
 #include "orv/Window.h"
 
 namespace Orv {
@@ -32,6 +33,7 @@ private:
     WindowHandle owner_;
     WindowHandle window_;
     CString text_;
+    TextLayout layout_;  // laid out when shown, drawn by every paint
 };
 
 }  // namespace Orv

@@ -5,6 +5,7 @@
 #include "orv/Export.h"
 #include "orv/Geometry.h"
 #include "orv/String.h"
+#include "orv/Text.h"
 
 namespace Orv {
 
@@ -41,7 +42,7 @@ public:
     CRect GetRect() const { return rect_; }
     int GetFontSize() const { return fontSize_; }
 
-    void Draw(Canvas& canvas, const CString& fontName) const;
+    void Draw(Canvas& canvas, const CString& fontName);
 
 private:
     Hooks hooks_;
@@ -52,6 +53,8 @@ private:
     int value_ = 0;
     int target_ = 0;
     bool progress_ = false;
+    // Kept between paints: the overlay repaints every few milliseconds while it steps and fades.
+    TextLayout layout_;
 };
 
 }  // namespace Orv
