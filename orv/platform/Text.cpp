@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/CairoTypes.h"
 #include "platform/TextInternal.h"
@@ -18,6 +20,9 @@ namespace {
 // made, so each thread makes a new font map when fonts were added since its last one.
 std::atomic<int> fontGeneration{0};
 std::mutex registerLock;
+// Every window registers the program's fonts when it starts; a file is added once, because each addition
+// makes every text system lay its text out again.
+std::set<std::string> registeredFiles;
 
 struct ThreadText {
     GObjectPtr<PangoFontMap> map;
@@ -60,9 +65,11 @@ struct TextLayoutData {
 
 bool RegisterFontFile(const std::string& pathUtf8) {
     std::lock_guard lock(registerLock);
+    if (registeredFiles.count(pathUtf8)) return true;
     FcConfig* config = FcConfigGetCurrent();
     if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(pathUtf8.c_str())))
         return false;
+    registeredFiles.insert(pathUtf8);
     fontGeneration.fetch_add(1, std::memory_order_release);
     return true;
 }
