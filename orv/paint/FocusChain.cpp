@@ -36,7 +36,9 @@ void PaintManager::SetFocusControl(MControl* control) {
     MControl* old = focus_;
     focus_ = control;
     DispatchScope scope;
+    const std::weak_ptr<int> life = life_;
     if (old && !old->IsRemoved()) old->SetControlFocus(0);
+    if (life.expired()) return;
     // The old control's handler may have moved the focus on; the latest request wins.
     if (control && focus_ == control && !control->IsRemoved()) control->SetControlFocus(1);
 }

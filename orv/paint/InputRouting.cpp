@@ -13,6 +13,9 @@ const CPoint kNowhere(-1, -1);
 
 }  // namespace
 
+// Every call into a control below may end in a notification that deletes the dialog and this manager with
+// it; each routine holds a weak reference to the manager's life token and returns at once when it expired.
+
 bool PaintManager::HoverAccepts(unsigned flags, CPoint point) const {
     return hover_ && hover_->IsVisible() && hover_->GetRresponse() && hover_->PtInRect(point) &&
            hover_->OnCheckMouseResponse(flags, point);
@@ -23,6 +26,7 @@ LResult PaintManager::OnMouseMove(unsigned flags, CPoint point) {
     lastMouse_ = point;
     if (!tracked_) tracked_ = window_.TrackMouse(true, kHoverTimeMs);
     cursorSet_ = false;
+    const std::weak_ptr<int> life = life_;
     // While the button is down the pressed control keeps every move, inside or out, so a drag follows the
     // pointer beyond the control's edge.
     if (mouseDown_) {
@@ -34,14 +38,17 @@ LResult PaintManager::OnMouseMove(unsigned flags, CPoint point) {
     MControl* top = TopControlAt(flags, point);
     if (hover_ && hover_ == top && tracked_) {
         hover_->OnMouseMove(flags, point);
+        if (life.expired()) return 1;
     } else {
         if (hover_) HideTooltip();
         if (!tracked_) {
             hover_ = nullptr;
             return 1;
         }
-        for (MControl* c : GetControls())
+        for (MControl* c : GetControls()) {
             if (!c->IsRemoved()) c->OnMouseMove(flags, point);
+            if (life.expired()) return 1;
+        }
         // A handler may have removed the control it was about to become.
         hover_ = top && !top->IsRemoved() ? top : nullptr;
     }
@@ -49,6 +56,7 @@ LResult PaintManager::OnMouseMove(unsigned flags, CPoint point) {
     return 1;
 }
 
+// The old focus hears of its loss, and may delete the dialog from there: callers check their life token.
 void PaintManager::LoseFocusUnlessHover() {
     if (focus_ && focus_ != hover_) {
         MControl* old = focus_;
@@ -59,16 +67,20 @@ void PaintManager::LoseFocusUnlessHover() {
 
 LResult PaintManager::OnLButtonDown(unsigned flags, CPoint point) {
     DispatchScope scope;
+    const std::weak_ptr<int> life = life_;
     HideTooltip();
     // A press without a move before it (a click from a script, or after the window came up under the
     // pointer) is judged like a move first, so it lands on what is under it.
     if (!mouseDown_ && hover_ != TopControlAt(flags, point)) OnMouseMove(flags, point);
+    if (life.expired()) return 1;
     LoseFocusUnlessHover();
+    if (life.expired()) return 1;
     if (HoverAccepts(flags, point)) {
         MControl* pressed = hover_;
         mouseDown_ = true;
         focus_ = pressed;
         const int used = pressed->OnLButtonDown(flags, point);
+        if (life.expired()) return 1;
         if (!captured_ && HoverAccepts(flags, point)) {
             SetCapture();
             return 1;
@@ -90,7 +102,9 @@ LResult PaintManager::OnLButtonUp(unsigned flags, CPoint point) {
     if (hover_ && hover_->IsVisible() && hover_->GetRresponse()) {
         MControl* released = hover_;
         const CRect before = released->GetRect();
+        const std::weak_ptr<int> life = life_;
         released->OnLButtonUp(flags, point);
+        if (life.expired()) return 1;
         if (hover_ == released && !before.PtInRect(point)) hover_ = nullptr;
     } else {
         hover_ = nullptr;
@@ -105,7 +119,9 @@ LResult PaintManager::OnLButtonDblClk(unsigned flags, CPoint point) {
         const CRect before = clicked->GetRect();
         // The second click of a pair is a press like the first: the release that follows ends it.
         mouseDown_ = true;
+        const std::weak_ptr<int> life = life_;
         clicked->OnLButtonDblClk(flags, point);
+        if (life.expired()) return 1;
         if (hover_ == clicked && !before.PtInRect(point)) hover_ = nullptr;
     }
     return 1;
@@ -113,13 +129,16 @@ LResult PaintManager::OnLButtonDblClk(unsigned flags, CPoint point) {
 
 LResult PaintManager::OnRButtonDown(unsigned flags, CPoint point) {
     DispatchScope scope;
+    const std::weak_ptr<int> life = life_;
     HideTooltip();
     if (!mouseDown_ && hover_ != TopControlAt(flags, point)) OnMouseMove(flags, point);
+    if (life.expired()) return 1;
     LoseFocusUnlessHover();
-    if (!HoverAccepts(flags, point)) return 1;
+    if (life.expired() || !HoverAccepts(flags, point)) return 1;
     MControl* pressed = hover_;
     focus_ = pressed;
     pressed->OnRButtonDown(flags, point);
+    if (life.expired()) return 1;
     if (!captured_ && HoverAccepts(flags, point)) SetCapture();
     return 1;
 }
@@ -153,12 +172,14 @@ LResult PaintManager::OnNcActivate(int active) {
         MControl* last = hover_;
         hover_ = nullptr;
         if (last) {
+            const std::weak_ptr<int> life = life_;
             if (mouseDown_) {
                 mouseDown_ = false;
                 last->OnLButtonUp(0, kNowhere);
             } else {
                 last->OnMouseMove(0, kNowhere);
             }
+            if (life.expired()) return 1;
         }
         mouseDown_ = false;
     }
@@ -173,14 +194,16 @@ LResult PaintManager::OnMouseWheel(unsigned, int delta, CPoint screenPoint) {
     const int steps = std::abs(notches);
     const unsigned direction = notches <= 0 ? 1 : 0;  // 1: towards the user
     bool taken = false;
+    const std::weak_ptr<int> life = life_;
     for (int i = 0; i < steps; ++i) {
         bool step = hover_ && hover_->OnScroll(1, direction, point);
+        if (life.expired()) return 1;
         if (!step) {
-            for (MControl* c : GetControls())
-                if (!c->IsRemoved() && c->OnScroll(1, direction, point)) {
-                    step = true;
-                    break;
-                }
+            for (MControl* c : GetControls()) {
+                step = !c->IsRemoved() && c->OnScroll(1, direction, point);
+                if (life.expired()) return 1;
+                if (step) break;
+            }
         }
         taken = taken || step;
     }
@@ -197,9 +220,13 @@ LResult PaintManager::OnKeyDown(unsigned vk, LParam) {
     DispatchScope scope;
     const unsigned repeat = 1;
     const unsigned modifiers = GetModifierCode();
+    const std::weak_ptr<int> life = life_;
     if (hover_ && hover_->OnKeyDown(vk, repeat, modifiers)) return 1;
-    for (MControl* c : GetControls())
+    if (life.expired()) return 1;
+    for (MControl* c : GetControls()) {
         if (!c->IsRemoved() && c->OnKeyDown(vk, repeat, modifiers)) break;
+        if (life.expired()) return 1;
+    }
     return 1;
 }
 

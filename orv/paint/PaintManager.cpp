@@ -153,7 +153,11 @@ MControl* PaintManager::GetControl(unsigned id) {
 
 void PaintManager::RemoveFromList(ControlList& list, MControl* control) {
     if (!list.Contains(control)) return;
-    if (focus_ == control) SetFocusControl(nullptr);  // tells the control it lost the focus
+    if (focus_ == control) {
+        const std::weak_ptr<int> life = life_;
+        SetFocusControl(nullptr);  // tells the control it lost the focus, which may end the dialog
+        if (life.expired()) return;
+    }
     std::unique_ptr<MObject> owner = list.Take(control);
     control->Unlink();
     DispatchScope::Retire(std::move(owner));
@@ -161,8 +165,11 @@ void PaintManager::RemoveFromList(ControlList& list, MControl* control) {
 
 void PaintManager::RemoveControl(MControl* control) {
     if (!control) return;
+    const std::weak_ptr<int> life = life_;
     RemoveFromList(controls_, control);
+    if (life.expired()) return;
     RemoveFromList(areas_, control);
+    if (life.expired()) return;
     Invalidate();
 }
 
@@ -296,8 +303,12 @@ void PaintManager::ReleaseCapture() {
 
 LResult PaintManager::OnWindowMessage(MessageId msg, WParam wParam, LParam lParam, const Message* whole) {
     DispatchScope scope;
-    for (MControl* c : GetControls())
+    // A control's handler may delete the dialog and this manager with it; the message then ends here.
+    const std::weak_ptr<int> life = life_;
+    for (MControl* c : GetControls()) {
         if (!c->IsRemoved() && c->OnWindowMessage(msg, wParam, lParam)) return 0;
+        if (life.expired()) return 1;
+    }
 
     const CPoint point(ParamX(lParam), ParamY(lParam));
     const unsigned flags = unsigned(wParam);

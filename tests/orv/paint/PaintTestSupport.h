@@ -18,7 +18,8 @@ namespace OrvPaintTest {
 using namespace Orv;
 
 // A control that paints one colour through its cache and logs every input hook that reaches it. A
-// completed click (press and release inside) notifies the parent with NOTIFY_CLICK, as buttons do.
+// completed click (press and release inside) notifies the parent with NOTIFY_CLICK, as buttons do; the
+// event named by notifyOn notifies it with NOTIFY_SELECT.
 class EventProbe : public MControl {
 public:
     EventProbe(MObject* parent, unsigned id, CRect rect, int visible = 1, int enabled = 1)
@@ -41,17 +42,22 @@ public:
     int OnControlRButtonUp(unsigned, CPoint p) override { return Log("rup", p); }
     int OnControlScroll(int, unsigned direction, CPoint p) override {
         if (!takesWheel) return 0;
-        events.push_back(direction ? "wheel-toward" : "wheel-away");
+        Event(direction ? "wheel-toward" : "wheel-away");
         (void)p;
         return 1;
     }
     int OnControlKeyDown(unsigned vk, unsigned, unsigned modifiers) override {
         keys.push_back({vk, modifiers});
+        Notify("key");
         return takesKeys ? 1 : 0;
     }
     int SetControlFocus(int focus) override {
-        events.push_back(focus ? "focus" : "blur");
+        Event(focus ? "focus" : "blur");
         return MControl::SetControlFocus(focus);
+    }
+    LResult OnWindowMessage(unsigned msg, WParam, LParam) override {
+        if (msg == Msg::Timer) Notify("timer");
+        return 0;
     }
     int OnControlTimer() override {
         ++ticks;
@@ -61,9 +67,16 @@ public:
     int IsTimerActive() override { return animating; }
 
     int Log(const char* what, CPoint p) {
-        events.push_back(what);
         last = p;
+        Event(what);
         return 1;
+    }
+    void Event(const char* what) {
+        events.push_back(what);
+        Notify(what);
+    }
+    void Notify(const char* what) {
+        if (notifyOn == what) SendMessageW(NOTIFY_SELECT, GetControlID());
     }
     bool Saw(const std::string& what) const {
         return std::find(events.begin(), events.end(), what) != events.end();
@@ -75,6 +88,7 @@ public:
     int animating = 0;
     bool takesWheel = false;
     bool takesKeys = false;
+    std::string notifyOn;
     CPoint last;
     std::vector<std::string> events;
     std::vector<std::pair<unsigned, unsigned>> keys;

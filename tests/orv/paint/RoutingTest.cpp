@@ -204,5 +204,65 @@ TEST_F(RoutingTest, AControlRemovedByItsOwnNotificationIsForgottenEverywhere) {
     OrvTimerTest::PumpUntil([] { return false; }, std::chrono::milliseconds(40));
 }
 
+// A control's notification may delete its whole dialog, and with it the paint manager that routed the
+// input there; nothing may touch either afterwards (ASan and UBSan see any read of the freed manager).
+TEST_F(PaintTest, ADialogDeletedByTheNotificationOfItsInputIsNotTouchedAgain) {
+    const CPoint at(50, 50);
+    struct Case {
+        const char* input;
+        const char* notifyOn;  // empty: the completed click's own notification
+        std::function<void(PaintDialog&)> send;
+    };
+    auto wheel = [at](PaintDialog& d) {
+        const CPoint screen = d.ClientToScreen(at);
+        Message m;
+        m.window = d.GetSafeHwnd();
+        m.id = Msg::MouseWheel;
+        m.wParam = WParam(std::uint16_t(-240)) << 16;  // two notches: the loop goes on after the first
+        m.lParam = MakePointParam(screen.x, screen.y);
+        MessageLoop::Current().InjectInput(m);
+        OrvTest::Drain();
+    };
+    const Case cases[] = {
+        {"move", "move", [at](PaintDialog& d) { Input(d, Msg::MouseMove, at); }},
+        {"press", "down", [at](PaintDialog& d) { Input(d, Msg::LButtonDown, at, MouseKey::Left); }},
+        {"click", "", [at](PaintDialog& d) { Click(d, at); }},
+        {"double-click", "down", [at](PaintDialog& d) { Input(d, Msg::LButtonDblClk, at, MouseKey::Left); }},
+        {"right press", "rdown", [at](PaintDialog& d) { Input(d, Msg::RButtonDown, at, MouseKey::Right); }},
+        {"focus lost to a press elsewhere", "blur",
+         [at](PaintDialog& d) {
+             Click(d, at);
+             Input(d, Msg::MouseMove, {300, 300});
+             Input(d, Msg::LButtonDown, {300, 300}, MouseKey::Left);
+         }},
+        {"wheel", "wheel-toward", wheel},
+        {"key", "key", [](PaintDialog& d) { Key(d, Msg::KeyDown, 'A'); }},
+        {"window message", "timer", [](PaintDialog& d) { d.GetSafeHwnd().Send(Msg::Timer, 4321, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        auto dialog = std::make_unique<PaintDialog>();
+        dialog->Make();
+        // A sibling under the same point and one elsewhere, so every loop has more controls to offer.
+        EventProbe* probe = dialog->Add(1, CRect(10, 10, 110, 110));
+        dialog->Add(2, CRect(10, 10, 110, 110))->SetRresponse(0);
+        dialog->Add(3, CRect(250, 250, 350, 350));
+        probe->takesWheel = true;
+        probe->notifyOn = c.notifyOn;
+        const unsigned deleting = *c.notifyOn ? NOTIFY_SELECT : NOTIFY_CLICK;
+        int deletions = 0;
+        dialog->onNotify = [&](unsigned id, unsigned code, WParam) {
+            if (id != 1 || code != deleting) return;
+            ++deletions;
+            dialog.reset();
+        };
+        if (std::string(c.notifyOn) != "move") Input(*dialog, Msg::MouseMove, at);
+        c.send(*dialog);
+        EXPECT_EQ(dialog, nullptr);
+        EXPECT_EQ(deletions, 1);
+        OrvTest::Drain();
+    }
+}
+
 }  // namespace
 }  // namespace OrvPaintTest
