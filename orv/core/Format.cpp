@@ -1,6 +1,10 @@
 #include "orv/Format.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace Orv {
@@ -12,6 +16,10 @@ long long FormatArg::AsSigned() const {
         case Kind::Unsigned:
             return static_cast<long long>(unsigned_);
         case Kind::Real:
+            // A double outside long long's range, or NaN, has no integer value; saturate instead.
+            if (std::isnan(real_)) return 0;
+            if (real_ >= 0x1p63) return LLONG_MAX;
+            if (real_ < -0x1p63) return LLONG_MIN;
             return static_cast<long long>(real_);
         case Kind::Text:
             return ParseDecimal(text_);
@@ -36,6 +44,10 @@ double FormatArg::AsReal() const {
 }
 
 namespace {
+
+// Language texts are format strings a user can edit: a width or precision, written or taken from the
+// arguments, never exceeds this, so a hostile one cannot allocate without bound.
+constexpr int kMaxField = 4096;
 
 struct Spec {
     std::string flags;
@@ -114,30 +126,38 @@ CString FormatArgs(std::wstring_view format, const FormatArg* args, std::size_t 
             if (spec.flags.find(char(format[i])) == std::string::npos) spec.flags.push_back(char(format[i]));
             ++i;
         }
-        auto readNumber = [&](int& target) {
+        // Written digits or '*' (the next argument); none when neither is there.
+        auto readNumber = [&]() -> std::optional<long long> {
             if (i < format.size() && format[i] == L'*') {
-                target = static_cast<int>(take().AsSigned());
                 ++i;
-                return;
+                return take().AsSigned();
             }
-            int value = -1;
+            std::optional<long long> value;
             while (i < format.size() && format[i] >= L'0' && format[i] <= L'9') {
-                value = (value < 0 ? 0 : value) * 10 + (format[i] - L'0');
-                if (value > 4096) value = 4096;  // keeps a hostile width from allocating without bound
+                value = std::min<long long>(value.value_or(0) * 10 + (format[i] - L'0'), kMaxField);
                 ++i;
             }
-            target = value;
+            return value;
         };
-        readNumber(spec.width);
-        if (spec.width < -1) {  // a negative '*' width means left alignment, as in printf
-            spec.leftAlign = true;
-            spec.flags.push_back('-');
-            spec.width = -spec.width;
+        if (const std::optional<long long> width = readNumber()) {
+            // A negative '*' width means left alignment, as in printf; its size is taken as unsigned, as
+            // the most negative value has no positive counterpart.
+            unsigned long long size = static_cast<unsigned long long>(*width);
+            if (*width < 0) {
+                spec.leftAlign = true;
+                if (spec.flags.find('-') == std::string::npos) spec.flags.push_back('-');
+                size = 0ull - size;
+            }
+            spec.width = static_cast<int>(std::min<unsigned long long>(size, kMaxField));
         }
         if (i < format.size() && format[i] == L'.') {
             ++i;
-            readNumber(spec.precision);
-            if (spec.precision < 0) spec.precision = 0;
+            // A lone '.' means precision 0; a negative '*' precision counts as none given, as in printf.
+            const std::optional<long long> precision = readNumber();
+            if (!precision)
+                spec.precision = 0;
+            else if (*precision >= 0)
+                spec.precision = static_cast<int>(std::min<long long>(*precision, kMaxField));
         }
         while (i < format.size() && std::wstring_view(L"hlLqjzt").find(format[i]) != std::wstring_view::npos)
             ++i;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include "orv/Format.h"
 
 namespace {
@@ -31,6 +34,29 @@ TEST(Format, MismatchedOrMissingArgumentsAreHarmless) {
     EXPECT_EQ(Format(L"%q"), L"%q");
     EXPECT_EQ(Format(L"%s", static_cast<const wchar_t*>(nullptr)), L"");
     EXPECT_EQ(Format(L"%999999999d", 1).size(), 4096u);
+}
+
+// Widths and precisions from the arguments are as hostile as written ones: a language file is a format
+// string anyone can edit, and its arguments need not be what it expects.
+TEST(Format, StarWidthsAndPrecisionsBehaveAsPrintfWithinTheSameCap) {
+    struct Case {
+        CString got;
+        CString expected;
+    };
+    const CString pad(4095, L' ');
+    const Case cases[] = {
+        {Format(L"%*d", 100000000, 1), pad + L"1"},
+        {Format(L"%*d", INT_MIN, 1), L"1" + pad},
+        {Format(L"%*d", LLONG_MIN, 1), L"1" + pad},
+        {Format(L"%*d", 1e300, 7), pad + L"7"},
+        {Format(L"%.*d", 5000, 7), CString(4095, L'0') + L"7"},
+        {Format(L"[%*s|%*s]", 3, L"a", -3, L"b"), L"[  a|b  ]"},
+        {Format(L"%.*s|%.*s|%.s", -1, L"whole", 2, L"whole", L"whole"), L"whole|wh|"},
+        {Format(L"%.*d", -5, 42), L"42"},
+        {Format(L"%d|%d|%d", 1e300, -1e300, std::numeric_limits<double>::quiet_NaN()),
+         L"9223372036854775807|-9223372036854775808|0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << "case " << &c - cases;
 }
 
 }  // namespace
