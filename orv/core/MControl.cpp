@@ -1,6 +1,8 @@
 #include "orv/MControl.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "orv/Canvas.h"
 
@@ -10,6 +12,14 @@ namespace {
 
 thread_local int t_dispatchDepth = 0;
 thread_local std::vector<std::unique_ptr<MObject>> t_retired;
+
+// A layout position is any float a file gave; outside int's range, or NaN, a plain cast is undefined.
+int SaturatedInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT_MAX;
+    if (value <= -2147483648.0) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 bool Intersects(const CRect& a, const CRect& b) {
     return !CRect::Intersect(a, b).IsRectEmpty();
@@ -446,12 +456,12 @@ bool MControl::IsFocusControl() {
 int MControl::PositionItem2Value(const POSITION_ITEM& item, int low, int high) {
     switch (item.mode) {
         case 0:
-            return item.side ? int(high - item.value) : int(low + item.value);
+            return SaturatedInt(item.side ? high - item.value : low + item.value);
         case 1:
-            return item.side ? int(low + (high - low) / 2 - item.value)
-                             : int(low + (high - low) / 2 + item.value);
+            return SaturatedInt(item.side ? low + (high - low) / 2 - item.value
+                                          : low + (high - low) / 2 + item.value);
         case 2:
-            return std::min(high, int(low + (high - low) * item.value / 100));
+            return std::min(high, SaturatedInt(low + (high - low) * item.value / 100));
         default:
             return 0;
     }

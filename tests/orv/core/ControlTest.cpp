@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <limits>
 
 #include "ControlTestSupport.h"
 #include "orv/Notify.h"
@@ -471,8 +473,19 @@ TEST(ControlTest, PositionItemModes) {
         int expected;
     };
     const Case cases[] = {
-        {{0, 0, 5}, 105},  {{0, 1, 5}, 195},   {{1, 0, 5}, 155}, {{1, 1, 5}, 145},
-        {{2, 0, 50}, 150}, {{2, 0, 150}, 200}, {{3, 0, 5}, 0},
+        {{0, 0, 5}, 105},
+        {{0, 1, 5}, 195},
+        {{1, 0, 5}, 155},
+        {{1, 1, 5}, 145},
+        {{2, 0, 50}, 150},
+        {{2, 0, 150}, 200},
+        {{3, 0, 5}, 0},
+        // Values a layout file may hold that no int can: saturated, never cast as they are.
+        {{0, 0, 1e30f}, INT_MAX},
+        {{0, 1, 1e30f}, INT_MIN},
+        {{1, 0, -1e30f}, INT_MIN},
+        {{0, 0, std::numeric_limits<float>::quiet_NaN()}, 0},
+        {{2, 0, -1e30f}, INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(MControl::PositionItem2Value(c.item, 100, 200), c.expected);
 }
