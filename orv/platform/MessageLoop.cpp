@@ -135,9 +135,14 @@ MessageLoop::MessageLoop() : core_(std::make_shared<LoopCore>()) {
 }
 
 MessageLoop::~MessageLoop() {
-    std::lock_guard lock(core_->lock);
-    core_->ended = true;
-    core_->posted.clear();
+    // What is still queued is destroyed after the lock is released: a task's captured state may post to
+    // this loop as it goes, and that post must find the loop ended rather than wait for its lock.
+    std::deque<Message> left;
+    {
+        std::lock_guard lock(core_->lock);
+        core_->ended = true;
+        left.swap(core_->posted);
+    }
 }
 
 MessageLoop& MessageLoop::Current() {

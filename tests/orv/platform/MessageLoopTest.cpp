@@ -105,6 +105,37 @@ TEST_F(MessageLoopTest, PostFromAnotherThreadWakesBlockedGet) {
     poster.join();
 }
 
+// A thread ends with a task still queued whose captured state posts to the same loop when it is destroyed:
+// that post is refused, and the thread ends instead of waiting for its own loop's lock.
+TEST_F(MessageLoopTest, ATaskLeftQueuedMayPostAsItIsDestroyedWhenItsThreadEnds) {
+    struct PostsWhenDestroyed {
+        PostsWhenDestroyed(LoopRef l, std::shared_ptr<std::atomic<int>> r) : loop(l), refused(std::move(r)) {}
+        PostsWhenDestroyed(const PostsWhenDestroyed&) = delete;
+        PostsWhenDestroyed& operator=(const PostsWhenDestroyed&) = delete;
+        LoopRef loop;
+        std::shared_ptr<std::atomic<int>> refused;
+        ~PostsWhenDestroyed() {
+            if (!loop.PostTask([] {})) ++*refused;
+        }
+    };
+    auto refused = std::make_shared<std::atomic<int>>(0);
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> threadEnded = ended->get_future();
+    std::thread worker([ended, refused] {
+        MessageLoop& own = MessageLoop::Current();
+        auto state = std::make_shared<PostsWhenDestroyed>(own.Ref(), refused);
+        own.PostTask([state] {});
+        // Ready once the thread's loop, a thread_local, has been destroyed.
+        ended->set_value_at_thread_exit();
+    });
+    if (threadEnded.wait_for(10s) != std::future_status::ready) {
+        worker.detach();  // stuck for good; joining would hang the whole run
+        FAIL() << "the thread's loop waited for its own lock";
+    }
+    worker.join();
+    EXPECT_EQ(refused->load(), 1);
+}
+
 TEST_F(MessageLoopTest, ManyThreadsPostWithoutLossAndInOrderPerThread) {
     RecordingWindow w;
     constexpr int kThreads = 4, kEach = 500;
