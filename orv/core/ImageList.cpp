@@ -53,14 +53,23 @@ const ImageListEntry* MImageList::GetImageDataByID(int id) const {
     return nullptr;
 }
 
+// What is read is read under the lock: DelAllImages on another thread frees the entries once it is released.
+std::optional<ImageListEntry> MImageList::CopyItem(int index) const {
+    std::lock_guard lock(lock_);
+    if (index < 0 || index >= int(entries_.size())) return std::nullopt;
+    return *entries_[index];
+}
+
 CString MImageList::GetImagePath(int index) const {
-    const ImageListEntry* e = GetItemImageData(index);
-    return e ? e->path : CString();
+    std::lock_guard lock(lock_);
+    return index >= 0 && index < int(entries_.size()) ? entries_[index]->path : CString();
 }
 
 CString MImageList::GetImagePathByID(int id) const {
-    const ImageListEntry* e = GetImageDataByID(id);
-    return e ? e->path : CString();
+    std::lock_guard lock(lock_);
+    for (const auto& e : entries_)
+        if (e->id == id) return e->path;
+    return CString();
 }
 
 int MImageList::GetImageCount() const {
@@ -74,17 +83,23 @@ void MImageList::DelAllImages() {
 }
 
 void MImageList::SetDrawImgSize(int width, int height) {
+    std::lock_guard lock(lock_);
     drawSize_ = {width, height};
 }
 
+CPoint MImageList::GetIconSize() const {
+    std::lock_guard lock(lock_);
+    return drawSize_;
+}
+
 void MImageList::DrawItemIcon(Canvas& canvas, const CRect& rect, int index) const {
-    const ImageListEntry* e = GetItemImageData(index);
+    const std::optional<ImageListEntry> e = CopyItem(index);
     if (!e || e->image->IsEmpty() || e->frameWidth <= 0 || rect.IsRectEmpty()) return;
     canvas.DrawBitmap(e->image->GetBitmap(), CRect(0, 0, e->frameWidth, e->height), RectF(rect));
 }
 
 void MImageList::DrawItemIcon(Canvas& canvas, const CRect& rect, int index, int state) const {
-    const ImageListEntry* e = GetItemImageData(index);
+    const std::optional<ImageListEntry> e = CopyItem(index);
     if (!e || e->image->IsEmpty() || e->frameWidth <= 0 || rect.IsRectEmpty()) return;
     const int frame = std::clamp(state, 0, e->frames - 1);
     const CPoint at =

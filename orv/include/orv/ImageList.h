@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "orv/Canvas.h"
@@ -22,7 +23,9 @@ struct ImageListEntry {
 };
 
 // A list of images by full path (not under the skin folder). Entries are kept even when loading fails so
-// that indexes stay as the caller counted them.
+// that indexes stay as the caller counted them. Every operation may be called from any thread; the entry
+// pointers handed out stay valid until DelAllImages, so a thread that may race with it reads through the
+// copying accessors (paths, drawing) instead.
 class ORV_API MImageList {
 public:
     int AddImage(const wchar_t* path, int id, int frames);
@@ -37,12 +40,15 @@ public:
     void DelAllImages();
 
     void SetDrawImgSize(int width, int height);
-    CPoint GetIconSize() const { return drawSize_; }
+    CPoint GetIconSize() const;
 
     void DrawItemIcon(Canvas& canvas, const CRect& rect, int index) const;
     void DrawItemIcon(Canvas& canvas, const CRect& rect, int index, int state) const;
 
 private:
+    // A copy taken under the lock, its image shared rather than decoded again; none for a bad index.
+    std::optional<ImageListEntry> CopyItem(int index) const;
+
     // Entries are heap nodes so the pointers handed out survive inserts.
     std::vector<std::unique_ptr<ImageListEntry>> entries_;
     CPoint drawSize_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
@@ -279,6 +281,41 @@ TEST(MImageList, DrawsFramesCentredOrStretchedAndNothingForBadEntries) {
         list.DrawItemIcon(nc, CRect(0, 0, 20, 20), index, 0);
     }
     EXPECT_EQ(CountPainted(none, {0, 0, 20, 20}), 0);
+}
+
+// Readers on one thread while another fills and clears the list: a reader gets a whole entry or none,
+// never one freed under it (ASan and ThreadSanitizer see any read of a freed entry).
+TEST(MImageList, ReadersGetWholeEntriesWhileAnotherThreadClearsTheList) {
+    vantrel::test::TempDir dir;
+    // Missing files are cheap to add, so the writer clears far more often than it decodes.
+    const CString path = FromUtf8(dir / "a file that is not there, with a name long enough for the heap.png");
+    MImageList list;
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        while (!stop) {
+            list.AddImage(path.c_str(), 7, 2);
+            list.SetDrawImgSize(4, 4);
+            list.DelAllImages();
+        }
+    });
+    Bitmap bitmap(8, 8);
+    Canvas canvas(bitmap);
+    int seen = 0;
+    bool whole = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) {
+        for (const CString& got : {list.GetImagePath(0), list.GetImagePathByID(7)}) {
+            whole = whole && (got.empty() || got == path);
+            seen += got.empty() ? 0 : 1;
+        }
+        list.DrawItemIcon(canvas, CRect(0, 0, 8, 8), 0);
+        list.DrawItemIcon(canvas, CRect(0, 0, 8, 8), 0, 1);
+        whole = whole && (list.GetIconSize() == CPoint() || list.GetIconSize() == CPoint(4, 4));
+    }
+    stop = true;
+    writer.join();
+    EXPECT_TRUE(whole);
+    EXPECT_GT(seen, 0);
 }
 
 }  // namespace
