@@ -53,7 +53,13 @@ int MControlFont::SetImage(const wchar_t* file, int frames) {
 }
 
 void MControlFont::SetControlTitle(const wchar_t* title) {
-    m_title = title ? title : L"";
+    // Both setters come here: a new title must be laid out and shown again, as a language switch rewrites
+    // every title through either.
+    CString next = title ? title : L"";
+    if (next == m_title) return;
+    m_title = std::move(next);
+    ClearGDIFont();
+    UpdateControl(1, 0);
 }
 
 CString MControlFont::GetControlTitle() {
@@ -62,9 +68,7 @@ CString MControlFont::GetControlTitle() {
 
 void MControlFont::SetTitle(const wchar_t* title) {
     if (CString(title ? title : L"") == GetControlTitle()) return;
-    ClearGDIFont();
     SetControlTitle(title);
-    UpdateControl(1, 0);
 }
 
 void MControlFont::SetAlignment(int h) {

@@ -89,6 +89,34 @@ TEST(TextTest, SingleLineNeverWrapsMultiLineWrapsWithinTheControl) {
     EXPECT_GT(text.GetGDIFont().LineCount(), 1);
 }
 
+// The window's language switch rewrites every title: the new one is measured and drawn, and the control
+// asks for its repaint, whichever setter gives it.
+TEST(TextTest, ANewTitleIsLaidOutAndRepaintedWhicheverSetterGivesIt) {
+    using Setter = void (*)(MText&, const wchar_t*);
+    const std::pair<const char*, Setter> setters[] = {
+        {"SetControlTitle", [](MText& t, const wchar_t* title) { t.SetControlTitle(title); }},
+        {"SetTitle", [](MText& t, const wchar_t* title) { t.SetTitle(title); }},
+    };
+    for (const auto& [name, set] : setters) {
+        SCOPED_TRACE(name);
+        DisplayTest::Dialog dialog;
+        const CRect rect(0, 0, 300, 30);
+        MText text(&dialog, 1, rect, L"ab");
+        text.SetTextColor(0xFF000000);
+        const int before = text.GetTextSize().x;
+        Render(text, 300, 30);  // the short title is now in the control's cache
+        dialog.updates.clear();
+
+        set(text, L"Profile settings and buttons");
+        EXPECT_GT(text.GetTextSize().x, 5 * before);
+        ASSERT_EQ(dialog.updates.size(), 1u);
+        EXPECT_EQ(dialog.updates.back(), (Update{rect, 1, &text}));
+        EXPECT_GT(orvtest::CountPainted(Render(text, 300, 30), CRect(before + 20, 0, 300, 30)), 0);
+        set(text, L"Profile settings and buttons");  // the same title again: nothing to do
+        EXPECT_EQ(dialog.updates.size(), 1u);
+    }
+}
+
 TEST(TextTest, TextStaysInsideTheControlAndFollowsTheVerticalAlignment) {
     DisplayTest::Dialog dialog;
     const CRect rect(10, 10, 90, 70);
