@@ -1,5 +1,6 @@
 #include "orv/Bitmap.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/CairoTypes.h"
@@ -45,7 +46,9 @@ std::uint32_t* Bitmap::Row(int y) {
     if (!surface_ || y < 0 || y >= Height()) return nullptr;
     // Direct pixel access must see everything cairo drew so far.
     cairo_surface_flush(Native(surface_));
-    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(Native(surface_)) + y * Stride());
+    // In ptrdiff_t: a tall bitmap's last rows lie beyond 2 GiB, where an int product would wrap.
+    const std::ptrdiff_t offset = std::ptrdiff_t(y) * Stride();
+    return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(Native(surface_)) + offset);
 }
 
 const std::uint32_t* Bitmap::Row(int y) const {

@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,52 @@ namespace Orv {
 
 namespace {
 
+// Pictures come from skin folders and data files anyone can replace, and a few bytes may claim any size.
+// The largest picture the program could show is a background or image strip about the size of a large
+// screen; the pixel cap leaves room above that and refuses what would cost gigabytes to decode. A side
+// may be as long as a bitmap's can be, for long strips of state frames.
+constexpr int kMaxSide = 32767;
+constexpr std::int64_t kMaxPixels = std::int64_t(64) << 20;
+// All frames of one animation together, as converted bitmaps.
+constexpr std::int64_t kMaxDecodedBytes = std::int64_t(256) << 20;
+
+bool WithinCaps(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+std::int64_t BitmapBytes(std::int64_t width, std::int64_t height) {
+    return width * height * 4;
+}
+
+// The formats the library documents, told by their first bytes. gdk-pixbuf would take anything it has a
+// module for (SVG, TIFF, TGA and more), each one more decoder for a hostile file to reach.
+const char* DocumentedFormat(std::span<const std::uint8_t> bytes) {
+    struct Magic {
+        const char* loader;
+        std::span<const std::uint8_t> start;
+    };
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr std::uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+    static constexpr std::uint8_t kGif[] = {'G', 'I', 'F', '8'};
+    static constexpr std::uint8_t kBmp[] = {'B', 'M'};
+    static constexpr std::uint8_t kIco[] = {0, 0, 1, 0};
+    static constexpr Magic kMagics[] = {
+        {"png", kPng}, {"jpeg", kJpeg}, {"gif", kGif}, {"bmp", kBmp}, {"ico", kIco},
+    };
+    for (const Magic& m : kMagics)
+        if (bytes.size() >= m.start.size() && std::memcmp(bytes.data(), m.start.data(), m.start.size()) == 0)
+            return m.loader;
+    return nullptr;
+}
+
+// Told the size before any pixel is decoded: a size over the caps is set to zero, which ends the loader's
+// decoding before it allocates anything, and the picture is refused.
+void RefuseHugeSize(GdkPixbufLoader* loader, int width, int height, gpointer refused) {
+    if (WithinCaps(width, height)) return;
+    *static_cast<bool*>(refused) = true;
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+}
+
 // gdk-pixbuf gives straight RGBA bytes; the library draws premultiplied native-order ARGB, converted here
 // once so that drawing never converts again.
 Bitmap ToBitmap(GdkPixbuf* pixbuf) {
@@ -24,6 +71,7 @@ Bitmap ToBitmap(GdkPixbuf* pixbuf) {
     const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
     if ((alpha && channels != 4) || (!alpha && channels != 3)) return {};
+    if (!WithinCaps(width, height)) return {};
     Bitmap bitmap(width, height);
     if (bitmap.IsNull()) return bitmap;
     const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf);
@@ -59,14 +107,22 @@ Image Image::FromFile(const std::string& pathUtf8) {
 }
 
 Image Image::FromMemory(std::span<const std::uint8_t> bytes) {
-    if (bytes.empty()) return {};
-    GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+    const char* format = DocumentedFormat(bytes);
+    if (!format) return {};
     GError* error = nullptr;
+    // The loader is the format's own, so gdk-pixbuf cannot guess its way to another module.
+    GObjectPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type(format, &error));
+    if (!loader) {
+        if (error) g_error_free(error);
+        return {};
+    }
+    bool refused = false;
+    g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(RefuseHugeSize), &refused);
     bool ok = gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &error);
     // The loader must be closed in every case, or it complains on finalisation.
     ok = gdk_pixbuf_loader_close(loader.get(), ok ? &error : nullptr) && ok;
     if (error) g_error_free(error);
-    if (!ok) return {};
+    if (!ok || refused) return {};
     GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());  // owned by the loader
     if (!animation) return {};
 
@@ -77,6 +133,12 @@ Image Image::FromMemory(std::span<const std::uint8_t> bytes) {
         return image;
     }
     const int frames = std::max(1, CountGifFrames(bytes));
+    // Every frame becomes a bitmap of the whole animation's size; over the budget the picture is refused
+    // at once, as a damaged one is, rather than after gigabytes of frames.
+    const std::int64_t frameBytes =
+        BitmapBytes(gdk_pixbuf_animation_get_width(animation), gdk_pixbuf_animation_get_height(animation));
+    if (frameBytes * frames > kMaxDecodedBytes) return {};
+    std::int64_t spent = 0;
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     // The iterator API still takes GTimeVal; it is only used to step through frames at chosen times.
     GTimeVal when{0, 0};
@@ -85,6 +147,8 @@ Image Image::FromMemory(std::span<const std::uint8_t> bytes) {
         const int delay = gdk_pixbuf_animation_iter_get_delay_time(iter.get());
         Bitmap bitmap = ToBitmap(gdk_pixbuf_animation_iter_get_pixbuf(iter.get()));
         if (bitmap.IsNull()) break;
+        spent += BitmapBytes(bitmap.Width(), bitmap.Height());
+        if (spent > kMaxDecodedBytes) return {};
         image.frames_.push_back({std::move(bitmap), std::max(0, delay)});
         if (delay < 0) break;  // shown for ever: the animation ends here
         g_time_val_add(&when, glong(delay) * 1000);

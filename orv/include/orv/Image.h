@@ -16,7 +16,9 @@ struct ImageFrame {
 };
 
 // A decoded picture (PNG, JPEG, BMP, ICO, GIF with all its frames), converted once to the library's
-// premultiplied ARGB. A missing or damaged file gives an empty image, which draws nothing.
+// premultiplied ARGB. A missing or damaged file gives an empty image, which draws nothing; so does any other
+// format, a picture claiming more pixels than a large screen holds many times over, and an animation whose
+// frames together would take more than a few hundred megabytes.
 class ORV_API Image {
 public:
     Image() = default;

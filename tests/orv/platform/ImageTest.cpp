@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "orv/Bitmap.h"
@@ -138,6 +141,85 @@ TEST_F(ImageTest, AnimatedGifGivesEveryFrameWithItsDelay) {
         EXPECT_EQ(image.Frame(1).bitmap.Pixel(1, 1), 0xFF0000FFu);
         EXPECT_EQ(image.Frame(9).bitmap.Pixel(0, 0), 0xFF0000FFu);  // clamped to the last frame
     }
+}
+
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A PNG that stops right after its header and the start of its pixel data, claiming any size.
+std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                   0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    auto be32 = [&b](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(std::uint8_t(v >> shift));
+    };
+    be32(width);
+    be32(height);
+    b.insert(b.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, not interlaced
+    be32(Crc32(b.data() + 12, 17));
+    be32(100);
+    b.insert(b.end(), {'I', 'D', 'A', 'T', 0x78, 0x9C, 0x62, 0x60, 0x18, 0x05, 0xA3, 0x60});
+    return b;
+}
+
+// A GIF whose screen is width x height, holding `frames` frames of one pixel each.
+std::vector<std::uint8_t> GifClaiming(std::uint16_t width, std::uint16_t height, int frames) {
+    std::vector<std::uint8_t> b = {'G',
+                                   'I',
+                                   'F',
+                                   '8',
+                                   '9',
+                                   'a',
+                                   std::uint8_t(width),
+                                   std::uint8_t(width >> 8),
+                                   std::uint8_t(height),
+                                   std::uint8_t(height >> 8),
+                                   0x80,
+                                   0,
+                                   0,
+                                   0xFF,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0xFF};
+    for (int i = 0; i < frames; ++i)
+        b.insert(b.end(), {0x21, 0xF9, 4,    0,    1, 0, 0, 0,        // 10 ms
+                           0x2C, 0,    0,    0,    0, 1, 0, 1, 0, 0,  // 1 x 1 at the corner
+                           2,    2,    0x44, 0x01, 0});               // clear, 0, end
+    b.push_back(0x3B);
+    return b;
+}
+
+// A few bytes may claim gigabytes of pixels, and gdk-pixbuf would decode any format it has a module for:
+// such pictures come back empty, as damaged ones do, and at once.
+TEST_F(ImageTest, HostilePicturesComeBackEmptyAtOnce) {
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="12000" height="12000"><rect width="12000" )"
+        R"(height="12000" fill="red"/></svg>)";
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"PNG header claiming 30000 x 30000", PngHeaderClaiming(30000, 30000)},
+        {"GIF claiming 20000 x 20000", GifClaiming(20000, 20000, 1)},
+        {"1000 frames of 1000 x 1000", GifClaiming(1000, 1000, 1000)},
+        {"SVG claiming 12000 x 12000", std::vector<std::uint8_t>(svg.begin(), svg.end())},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const Image image = Image::FromMemory(c.bytes);
+        EXPECT_TRUE(image.IsEmpty()) << c.what;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+    }
+    // Animations within the budget keep every frame.
+    EXPECT_EQ(Image::FromMemory(GifClaiming(64, 64, 300)).FrameCount(), 300);
 }
 
 }  // namespace
