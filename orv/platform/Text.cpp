@@ -3,7 +3,9 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <set>
@@ -41,6 +43,24 @@ PangoContext* ThreadContext(int& generation) {
     }
     generation = text.generation;
     return text.context.get();
+}
+
+// Pango measures in ints of 1/PANGO_SCALE pixel, so nothing in a layout may lie more than about two
+// million pixels out. A box wider than that is as good as unbounded and is clamped to it; a font is kept
+// to the size of the largest bitmap.
+constexpr int kMaxPangoPixels = INT_MAX / PANGO_SCALE;
+constexpr int kMaxFontPixels = 32767;
+
+int PangoWidth(int width) {
+    return std::min(width, kMaxPangoPixels) * PANGO_SCALE;
+}
+
+// One layout takes at most as many characters as fit, an em each, in half of that range (each line of
+// wrapped text is about an em and a half high, too), and never more than any label needs: past it Pango
+// returns an empty layout or one unwrapped line.
+std::size_t LayoutCharacterCap(int pixelSize) {
+    constexpr std::size_t kMaxCharacters = 100000;
+    return std::min<std::size_t>(kMaxCharacters, std::size_t(kMaxPangoPixels / 2) / std::size_t(pixelSize));
 }
 
 struct FontDescriptionDeleter {
@@ -127,14 +147,14 @@ PangoLayout* PreparedLayout(TextLayout& layout) {
     }
     if (!d->dirty) return d->layout.get();
     PangoLayout* p = d->layout.get();
-    const std::string utf8 = ToUtf8(d->text);
+    const int pixelSize = std::clamp(d->font.pixelSize, 1, kMaxFontPixels);
+    const std::string utf8 = ToUtf8(std::wstring_view(d->text).substr(0, LayoutCharacterCap(pixelSize)));
     pango_layout_set_text(p, utf8.c_str(), int(utf8.size()));
 
     std::unique_ptr<PangoFontDescription, FontDescriptionDeleter> desc(pango_font_description_new());
     const std::string family = ToUtf8(d->font.family);
     pango_font_description_set_family(desc.get(), family.c_str());
-    pango_font_description_set_absolute_size(desc.get(),
-                                             std::max(1, d->font.pixelSize) * double(PANGO_SCALE));
+    pango_font_description_set_absolute_size(desc.get(), pixelSize * double(PANGO_SCALE));
     pango_font_description_set_weight(desc.get(), PangoWeight(std::clamp(d->font.weight, 100, 1000)));
     pango_font_description_set_style(desc.get(), d->font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     pango_layout_set_font_description(p, desc.get());
@@ -152,12 +172,12 @@ PangoLayout* PreparedLayout(TextLayout& layout) {
             pango_layout_set_single_paragraph_mode(p, TRUE);
             break;
         case TextWrap::SingleLineEllipsis:
-            pango_layout_set_width(p, bounded ? d->width * PANGO_SCALE : -1);
+            pango_layout_set_width(p, bounded ? PangoWidth(d->width) : -1);
             pango_layout_set_ellipsize(p, PANGO_ELLIPSIZE_END);
             pango_layout_set_single_paragraph_mode(p, TRUE);
             break;
         case TextWrap::WordWrap:
-            pango_layout_set_width(p, bounded ? d->width * PANGO_SCALE : -1);
+            pango_layout_set_width(p, bounded ? PangoWidth(d->width) : -1);
             pango_layout_set_ellipsize(p, PANGO_ELLIPSIZE_NONE);
             pango_layout_set_wrap(p, PANGO_WRAP_WORD_CHAR);
             pango_layout_set_single_paragraph_mode(p, FALSE);

@@ -217,6 +217,35 @@ TEST(Canvas, TextDrawsInsideItsLayoutAndMeasures) {
     EXPECT_LE(layout.Size().x, 80);
 }
 
+// Pango measures in ints of 1/1024 pixel: a box over two million pixels wide, or a text of hundreds of
+// thousands of characters, must still lay out as it reads, never wrap short text or come back empty.
+TEST(Canvas, VeryWideBoxesAndVeryLongTextsStillLayOut) {
+    TextLayout unbounded;
+    unbounded.SetText(L"Profile 1 with a longer name");
+    const int oneLine = unbounded.Size().x;
+    for (const TextWrap wrap : {TextWrap::WordWrap, TextWrap::SingleLineEllipsis}) {
+        TextLayout wide;
+        wide.SetText(unbounded.Text());
+        wide.SetWrap(wrap);
+        wide.SetWidth(3000000);
+        EXPECT_EQ(wide.LineCount(), 1) << int(wrap);
+        EXPECT_EQ(wide.Size().x, oneLine) << int(wrap);
+    }
+
+    CString words;
+    while (words.size() < 400000) words += L"word ";
+    TextLayout line;
+    line.SetText(words);
+    EXPECT_GT(line.Size().x, 100000);
+    TextLayout wrapped;
+    wrapped.SetText(words);
+    wrapped.SetWrap(TextWrap::WordWrap);
+    wrapped.SetWidth(400);
+    EXPECT_GT(wrapped.LineCount(), 1000);
+    EXPECT_GT(wrapped.Size().x, 300);
+    EXPECT_LE(wrapped.Size().x, 400);
+}
+
 TEST(Fonts, RegisteringAFontFileKeepsTextWorking) {
     EXPECT_FALSE(RegisterFontFile("/nonexistent/font.ttf"));
     const char* file = "/usr/share/fonts/truetype/open-sans/OpenSans-Semibold.ttf";
