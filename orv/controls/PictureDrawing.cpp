@@ -89,10 +89,7 @@ void Picture::Draw(Canvas& canvas, const CRect& dest, int hAlign, int vAlign) co
             break;
         }
         case SHOW_MODE_TILE:
-            // The clip cuts the last column and row.
-            for (int y = dest.top; y < dest.bottom; y += fh)
-                for (int x = dest.left; x < dest.right; x += fw)
-                    canvas.DrawBitmap(bitmap, first, RectF(x, y, fw, fh));
+            canvas.TileBitmap(bitmap, first, dest);
             break;
         case SHOW_MODE_STRETCH:
             canvas.DrawBitmap(bitmap, first, RectF(dest));

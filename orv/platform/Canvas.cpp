@@ -278,6 +278,29 @@ void Canvas::CopyBitmap(const Bitmap& bitmap, const CRect& source, CPoint dest) 
     cairo_restore(cr);
 }
 
+void Canvas::TileBitmap(const Bitmap& bitmap, const CRect& source, const CRect& dest, std::uint8_t alpha) {
+    cairo_surface_t* surface = NativeOf(bitmap);
+    if (!state_ || !surface || alpha == 0 || source.IsRectEmpty() || dest.IsRectEmpty()) return;
+    if (CRect::Intersect(source, BoundsOf(bitmap)) != source) return;
+    // A repeating pattern of just the source: a blit per tile would be hundreds of thousands of them for a
+    // one-pixel tile over a window.
+    CairoSurfacePtr tile(cairo_surface_create_for_rectangle(surface, source.left, source.top, source.Width(),
+                                                            source.Height()));
+    CairoPatternPtr pattern(cairo_pattern_create_for_surface(tile.get()));
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -dest.left, -dest.top);
+    cairo_pattern_set_matrix(pattern.get(), &m);
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+    cairo_t* cr = state_->cr.get();
+    cairo_save(cr);
+    cairo_set_source(cr, pattern.get());
+    cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha / 255.0);
+    cairo_restore(cr);
+}
+
 void Canvas::DrawNineGrid(const Bitmap& bitmap, const CRect& source, const CRect& dest, const Borders& b,
                           std::uint8_t alpha) {
     cairo_surface_t* surface = NativeOf(bitmap);

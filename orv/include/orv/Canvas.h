@@ -81,6 +81,9 @@ public:
     void DrawBitmap(const Bitmap& bitmap, int x, int y, std::uint8_t alpha = 255);
     // Copies pixels as they are, alpha included, without blending (for caches).
     void CopyBitmap(const Bitmap& bitmap, const CRect& source, CPoint dest);
+    // Repeats the source rectangle across dest from dest's top-left corner, cut at its right and bottom
+    // edges, at the bitmap's own size; one fill however small the tile.
+    void TileBitmap(const Bitmap& bitmap, const CRect& source, const CRect& dest, std::uint8_t alpha = 255);
     // Nine-grid: corners keep their size, edges stretch along one axis, the centre both. Parts of zero or
     // negative size are skipped and nothing is drawn outside dest, however small dest is.
     void DrawNineGrid(const Bitmap& bitmap, const CRect& source, const CRect& dest, const Borders& borders,

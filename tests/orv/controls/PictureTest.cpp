@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "orv/MPicture.h"
@@ -211,6 +212,21 @@ TEST_F(PictureTest, FrameCountsBelowOneMeanTheWholeImage) {
     ASSERT_EQ(picture.SetImage(file, 1000), 1);
     picture.SetShowMode(SHOW_MODE_TILE);
     EXPECT_EQ(orvtest::CountPainted(Render(picture, 10, 10), CRect(0, 0, 10, 10)), 0);
+}
+
+// Tile mode over a window-sized control with a one-pixel picture: one fill, not a blit for each of its
+// 480 000 tiles on every repaint.
+TEST_F(PictureTest, ATinyPictureTiledOverAWindowDrawsAtOnce) {
+    const wchar_t* dot = WritePng(L"dot.png", orvtest::Strip(1, 1, {kGreen}));
+    DisplayTest::Dialog dialog;
+    MPicture picture(&dialog, 1, CRect(0, 0, 800, 600));
+    ASSERT_EQ(picture.SetImage(dot, 1), 1);
+    picture.SetShowMode(SHOW_MODE_TILE);
+    const auto start = std::chrono::steady_clock::now();
+    const Bitmap b = Render(picture, 800, 600);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(b.Pixel(0, 0), kGreen);
+    EXPECT_EQ(b.Pixel(799, 599), kGreen);
 }
 
 // 30 x 30 frames: frame 0 solid green, frame 1 a 4-pixel blue ring with a clear middle.

@@ -186,6 +186,37 @@ TEST(Canvas, BitmapsScaleBlendAndCopy) {
                  "bitmaps");
 }
 
+// A tile repeats from the destination's top-left corner at its own size, cut at the destination's edges,
+// and nothing of the bitmap beside the source shows.
+TEST(Canvas, TilesRepeatTheSourceFromTheCornerAndStopAtTheEdges) {
+    Bitmap strip(4, 2);  // frame 0: red and green over blue and black; frame 1: white
+    {
+        Canvas c(strip);
+        c.FillRect(CRect(0, 0, 1, 1), kRed);
+        c.FillRect(CRect(1, 0, 2, 1), kGreen);
+        c.FillRect(CRect(0, 1, 1, 2), kBlue);
+        c.FillRect(CRect(1, 1, 2, 2), kBlack);
+        c.FillRect(CRect(2, 0, 4, 2), 0xFFFFFFFF);
+    }
+    const CRect dest(3, 2, 8, 7);
+    Bitmap b(12, 10);
+    {
+        Canvas c(b);
+        c.TileBitmap(strip, CRect(0, 0, 2, 2), dest);
+        c.TileBitmap(strip, CRect(3, 0, 5, 2), CRect(0, 8, 12, 10));  // a source outside the bitmap
+    }
+    ExpectPixels(b,
+                 {{3, 2, kRed},
+                  {4, 2, kGreen},
+                  {3, 3, kBlue},
+                  {4, 3, kBlack},
+                  {5, 4, kRed},
+                  {6, 5, kBlack},
+                  {7, 6, kRed}},
+                 "tiles");
+    EXPECT_TRUE(NothingOutside(b, dest));
+}
+
 TEST(Canvas, TextDrawsInsideItsLayoutAndMeasures) {
     TextLayout layout;
     layout.SetFont({L"Open Sans", 16, 400});
