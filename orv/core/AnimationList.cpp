@@ -40,10 +40,13 @@ AnimationList::AnimationList(LoopRef loop, unsigned intervalMs)
       timer_(std::make_unique<Timer>(std::move(loop), *this)) {}
 
 AnimationList::~AnimationList() {
+    // The callbacks are destroyed after the lock is released: what they captured may use the list as it goes,
+    // and would otherwise wait for a lock its own thread holds.
+    std::vector<State::Entry> gone;
     {
         std::lock_guard held(state_->lock);
         state_->dead = true;
-        state_->entries.clear();
+        gone.swap(state_->entries);
     }
     // The timer goes first: once it is gone no new tick can reach the entries.
     timer_.reset();
@@ -64,12 +67,14 @@ bool AnimationList::AddMTimer(Client client, std::function<void()> onTick) {
 
 bool AnimationList::DeleteTimer(Client client) {
     unsigned stopId = 0;
+    State::Entry gone{};  // destroyed after the lock is released, as in the destructor
     {
         std::lock_guard held(state_->lock);
         auto& entries = state_->entries;
         auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const State::Entry& e) { return e.client == client; });
         if (it == entries.end()) return false;
+        gone = std::move(*it);
         entries.erase(it);
         if (entries.empty()) std::swap(stopId, timerId_);
     }

@@ -1,6 +1,8 @@
 #include "orv/ControlTimers.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace Orv {
 
@@ -52,12 +54,15 @@ void ControlTimers::WaitNotRunning(std::unique_lock<std::mutex>& held,
 
 int ControlTimers::SetTimer(Control control, unsigned key, unsigned elapse, std::function<void()> onTimer) {
     if (!control) return 0;
+    // Declared before the lock, so destroyed after it is released: see KillTimer.
+    std::shared_ptr<const std::function<void()>> replaced;
     std::lock_guard held(lock_);
     if (Record* r = Find(control, key)) {
         if (!r->killed) return 0;
         if (!r->window.SetTimer(r->systemId, elapse)) return 0;
         r->killed = false;
-        r->onTimer = std::make_shared<const std::function<void()>>(std::move(onTimer));
+        replaced =
+            std::exchange(r->onTimer, std::make_shared<const std::function<void()>>(std::move(onTimer)));
         return 1;
     }
     const unsigned id = NextFreeId(lastId_, [&](unsigned candidate) {
@@ -89,6 +94,9 @@ bool ControlTimers::KillTimer(Control control, unsigned key) {
 }
 
 void ControlTimers::KillTimer(Control control) {
+    // The forgotten callbacks are destroyed after the lock is released: what they captured may use these
+    // timers as it goes, and would otherwise wait for a lock its own thread holds.
+    std::vector<Record> gone;
     std::unique_lock held(lock_);
     for (Record& r : records_)
         if (r.control == control) {
@@ -96,17 +104,21 @@ void ControlTimers::KillTimer(Control control) {
             r.killed = true;
         }
     WaitNotRunning(held, [&](const Record& r) { return r.control == control; });
-    std::erase_if(records_, [&](const Record& r) { return r.control == control; });
+    const auto kept = std::stable_partition(records_.begin(), records_.end(),
+                                            [&](const Record& r) { return r.control != control; });
+    std::move(kept, records_.end(), std::back_inserter(gone));
+    records_.erase(kept, records_.end());
 }
 
 void ControlTimers::ClearTimers() {
+    std::vector<Record> gone;  // destroyed after the lock is released, as in KillTimer
     std::unique_lock held(lock_);
     for (Record& r : records_) {
         r.window.KillTimer(r.systemId);
         r.killed = true;
     }
     WaitNotRunning(held, [](const Record&) { return true; });
-    records_.clear();
+    gone.swap(records_);
 }
 
 bool ControlTimers::OnTimer(WParam systemId) {
@@ -121,7 +133,7 @@ bool ControlTimers::OnTimer(WParam systemId) {
         auto it = std::find_if(records_.begin(), records_.end(),
                                [&](const Record& r) { return r.serial == serial; });
         if (it == records_.end() || it->killed) continue;
-        const auto callback = it->onTimer;
+        auto callback = it->onTimer;
         running_.push_back(serial);
         callbackThread_ = std::this_thread::get_id();
         held.unlock();
@@ -131,6 +143,8 @@ bool ControlTimers::OnTimer(WParam systemId) {
             held.release();
             return true;
         }
+        // Its record may be gone too, leaving this copy the last: it goes before the lock is taken again.
+        callback.reset();
         held.lock();
         running_.erase(std::find(running_.begin(), running_.end(), serial));
         idle_.notify_all();

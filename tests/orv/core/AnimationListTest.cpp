@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,26 @@ TEST(AnimationListTest, DestroyedWithATickQueued) {
         EXPECT_EQ(TakeQueued(Orv::Msg::RunTask), 1);
         EXPECT_EQ(a, 0);
     });
+}
+
+// A callback's captured state may use the list as it is destroyed: removing its client destroys it outside
+// the list's lock, or that use would wait for ever on a lock its own thread holds.
+TEST(AnimationListTest, ARemovedClientsCallbackIsDestroyedOutsideTheLock) {
+    struct UsesListWhenDestroyed {
+        explicit UsesListWhenDestroyed(AnimationList& l) : list(l) {}
+        UsesListWhenDestroyed(const UsesListWhenDestroyed&) = delete;
+        UsesListWhenDestroyed& operator=(const UsesListWhenDestroyed&) = delete;
+        ~UsesListWhenDestroyed() { list.Contains(this); }
+        AnimationList& list;
+    };
+    EXPECT_TRUE(EndsInTime([] {
+        AnimationList list(100000);
+        int a = 0;
+        auto state = std::make_shared<UsesListWhenDestroyed>(list);
+        list.AddMTimer(&a, [state] {});
+        state.reset();
+        list.DeleteTimer(&a);
+    }));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -161,6 +163,57 @@ TEST_F(ControlTimersWindowTest, KillWaitsForARunningCallback) {
     killer.join();
     dispatcher.join();
     EXPECT_TRUE(finishedWhenKillReturned);
+}
+
+// A callback's captured state may use the timers as it is destroyed. However a callback is dropped, it is
+// destroyed outside the timers' lock, or that use would wait for ever on a lock its own thread holds.
+TEST_F(ControlTimersWindowTest, DroppedCallbacksAreDestroyedOutsideTheLock) {
+    struct UsesTimersWhenDestroyed {
+        explicit UsesTimersWhenDestroyed(ControlTimers& t) : timers(t) {}
+        UsesTimersWhenDestroyed(const UsesTimersWhenDestroyed&) = delete;
+        UsesTimersWhenDestroyed& operator=(const UsesTimersWhenDestroyed&) = delete;
+        ~UsesTimersWhenDestroyed() { timers.GetSystemId(this, 1); }
+        ControlTimers& timers;
+    };
+    // a's timer, with a callback holding the only reference to such state.
+    auto setWithState = [this](ControlTimers& t, std::function<void()> also = {}) {
+        auto state = std::make_shared<UsesTimersWhenDestroyed>(t);
+        t.SetTimer(&a, 1, 100000, [state, also] {
+            if (also) also();
+        });
+    };
+    const struct {
+        const char* how;
+        std::function<void(ControlTimers&)> drop;
+    } cases[] = {
+        {"forgetting the control's timers",
+         [&](ControlTimers& t) {
+             setWithState(t);
+             t.KillTimer(&a);
+         }},
+        {"clearing every timer",
+         [&](ControlTimers& t) {
+             setWithState(t);
+             t.ClearTimers();
+         }},
+        {"restarting a killed timer with another callback",
+         [&](ControlTimers& t) {
+             setWithState(t);
+             t.KillTimer(&a, 1);
+             t.SetTimer(&a, 1, 100000, [] {});
+         }},
+        {"a callback forgetting its own timer",
+         [&](ControlTimers& t) {
+             setWithState(t, [&] { t.KillTimer(&a); });
+             t.OnTimer(t.GetSystemId(&a, 1));
+         }},
+    };
+    const Orv::WindowHandle handle = window->handle;
+    for (const auto& c : cases)
+        EXPECT_TRUE(EndsInTime([&c, handle] {
+            ControlTimers t(handle);
+            c.drop(t);
+        })) << c.how;
 }
 
 TEST_F(ControlTimersWindowTest, WindowDestroyedWithATimerDue) {

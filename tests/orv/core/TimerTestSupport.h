@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "orv/MessageLoop.h"
@@ -48,6 +50,23 @@ inline int TakeQueued(Orv::MessageId id) {
         if (m.id != Orv::Msg::Quit) loop.Dispatch(m);
     }
     return n;
+}
+
+// Runs the body on a thread of its own and tells whether it ended within the patience. A body that waits for
+// a lock its own thread holds never ends: it is left behind with everything it made, and the run goes on.
+inline bool EndsInTime(std::function<void()> body) {
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> done = ended->get_future();
+    std::thread runner([ended, body = std::move(body)] {
+        body();
+        ended->set_value_at_thread_exit();
+    });
+    if (done.wait_for(kPatience) != std::future_status::ready) {
+        runner.detach();
+        return false;
+    }
+    runner.join();
+    return true;
 }
 
 // Runs the body as the user-interface thread of a loop of its own, so no test sees another's messages.
