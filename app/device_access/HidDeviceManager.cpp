@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device_access/HidapiBackend.h"
+#include "protocol/NotificationParser.h"
 
 namespace vantrel {
 
@@ -17,10 +18,9 @@ constexpr int kNotificationTimeoutMs = 50;
 constexpr int kReceiverPollTimeoutMs = 10;
 // Notifications carry state, not events to count: when nobody polls for a while, the oldest go.
 constexpr std::size_t kMaxKeptNotifications = 16;
-
-bool IsNotification(const HidReport& report, int length) {
-    return length >= 2 && report[0] == 0x0C && report[1] == 0xFE;
-}
+// What may wait at an interface before a command: more than this is a device flooding the line, and the
+// command goes ahead rather than waiting for it to stop.
+constexpr int kMaxDrainedReports = 64;
 
 std::mutex gInstanceMutex;
 std::unique_ptr<HidBackend> gConfiguredBackend;
@@ -211,6 +211,9 @@ bool HidDeviceManager::SendReport(HidReport& report) {
     HidHandle* handle = nullptr;
     const int index = Choose(handle);
     if (index < 0) return false;
+    // Whatever waits at the interface arrived before this command, so none of it can be its answer.
+    // A receiver that already said its mouse is gone is not asked.
+    if (Drain(*handle, index) != Drained::Nothing) return false;
     HidReport work = report;
     if (handle->Write(work) < 1) return false;
     for (int attempt = 0; attempt < kAnswerReads; ++attempt) {
@@ -220,12 +223,41 @@ bool HidDeviceManager::SendReport(HidReport& report) {
         if (read < 0) return false;
         if (read == 0) continue;
         std::fill(work.begin() + std::min<std::size_t>(read, work.size()), work.end(), 0);
+        const std::span<const std::uint8_t> received(work.data(), static_cast<std::size_t>(read));
+        if (protocol::IsNotification(received)) {
+            // The poll shows what it says; it answers nothing, and the mouse may have dropped the command
+            // meanwhile. A receiver whose mouse went away has nobody to answer.
+            KeepNotification(work);
+            if (protocol::IsReceiverLinkDown(received)) return false;
+            continue;
+        }
         Heard(index);
-        if (IsNotification(work, read)) KeepNotification(work);
         report = work;
         return true;
     }
     return false;
+}
+
+HidDeviceManager::Drained HidDeviceManager::Drain(HidHandle& handle, int index) {
+    Drained state = Drained::Nothing;
+    for (int i = 0; i < kMaxDrainedReports; ++i) {
+        HidReport waiting{};
+        const int read = handle.Read(waiting, 0);
+        if (read < 0) return Drained::Vanished;
+        if (read == 0) break;
+        const std::span<const std::uint8_t> received(waiting.data(), static_cast<std::size_t>(read));
+        // A late answer of an earlier command is dropped; only notifications carry news.
+        if (!protocol::IsNotification(received)) continue;
+        KeepNotification(waiting);
+        if (protocol::IsReceiverLinkDown(received)) {
+            state = Drained::LinkDown;
+        } else {
+            // Anything else the mouse sends, a link-up among them, says it is there again.
+            Heard(index);
+            state = Drained::Nothing;
+        }
+    }
+    return state;
 }
 
 int HidDeviceManager::ReadNotification(HidReport& buffer) {

@@ -87,11 +87,11 @@ public:
     // been heard, then Bluetooth; the choice is kept until the next rebuild or selection.
     int GetCurrentInterface();
 
-    // One command: writes the report, then waits for any input report, at most five reads of 30 ms.
-    // True when one came; the report then holds it (zero past what was read). False when there is no
-    // interface, the write fails, the device vanishes or nothing came; the report is then unchanged.
-    // A notification that arrives in place of the answer proves the mouse answered; it is also kept
-    // for the next ReadNotification.
+    // One command: drops what waits at the interface, writes the report, then waits for the answer, at
+    // most five reads of 30 ms. The answer is any input report that is not a notification: true when
+    // one came; the report then holds it (zero past what was read). False when there is no interface,
+    // the write fails, the device vanishes, the receiver says its mouse is gone, or no answer came; the
+    // report is then unchanged. Notifications read meanwhile are kept for the next ReadNotification.
     bool SendReport(HidReport& report);
 
     // One poll for an unsolicited report; the buffer is zeroed first and gets at most 33 bytes.
@@ -112,6 +112,10 @@ private:
     int Choose(HidHandle*& handle);
     void Heard(int index);
     void KeepNotification(const HidReport& report);
+    enum class Drained { Nothing, LinkDown, Vanished };
+    // Reads what arrived before a command without waiting: notifications are kept, the rest dropped.
+    // LinkDown when the last link news read says the receiver's mouse is gone.
+    Drained Drain(HidHandle& handle, int index);
     bool TakeNotification(HidReport& buffer);
 
     std::unique_ptr<HidBackend> backend_;

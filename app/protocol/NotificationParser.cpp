@@ -15,7 +15,7 @@ constexpr std::uint8_t kChargingBit = 0x80;
 
 std::optional<Notification> ParseNotification(std::span<const std::uint8_t> received, int stageCount) {
     if (received.size() < kNotificationLength) return std::nullopt;
-    if (received[0] != kReportId || received[1] != kNotificationMarker) return std::nullopt;
+    if (!IsNotification(received)) return std::nullopt;
     Notification notification;
     notification.dpiStage = received[6];
     notification.reportRate = received[7];
@@ -37,6 +37,15 @@ std::optional<Notification> ParseNotification(std::span<const std::uint8_t> rece
             break;
     }
     return notification;
+}
+
+bool IsNotification(std::span<const std::uint8_t> received) {
+    return received.size() >= 2 && received[0] == kReportId && received[1] == kNotificationMarker;
+}
+
+bool IsReceiverLinkDown(std::span<const std::uint8_t> received) {
+    return received.size() >= 4 && IsNotification(received) && received[2] == kEventReceiverLink &&
+           received[3] == 0;
 }
 
 }  // namespace vantrel::protocol

@@ -50,4 +50,10 @@ struct Notification {
 // and be stored as the profile's setting.
 std::optional<Notification> ParseNotification(std::span<const std::uint8_t> received, int stageCount);
 
+// Whether what was read is a notification at all, whatever it says: never the answer to a command.
+bool IsNotification(std::span<const std::uint8_t> received);
+// The receiver saying that its mouse is gone. Only the link bytes count: the mouse is not there to vouch
+// for the stage and rate that ride along.
+bool IsReceiverLinkDown(std::span<const std::uint8_t> received);
+
 }  // namespace vantrel::protocol

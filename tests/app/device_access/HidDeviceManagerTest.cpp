@@ -277,40 +277,102 @@ TEST_F(Transport, AnyInputReportAnswersACommand) {
     EXPECT_EQ(Head(report, 3), (std::vector<std::uint8_t>{0x0C, 0x63, 0x00}));
 }
 
-TEST_F(Transport, ANotificationInPlaceOfTheAnswerIsKeptForThePoll) {
+TEST_F(Transport, ANotificationIsNeverTheAnswerAndIsKeptForThePoll) {
     standIn->Plug(kConnectionUsb);
     Rebuild();
     standIn->SetBattery(64, true);  // what the notification will carry
     HidReport drained{};
     ASSERT_EQ(manager.ReadNotification(drained), 1);
-    standIn->SetAnswerMode(AnswerMode::NotificationFirst);
-
-    HidReport report = kDpiCommand;
-    EXPECT_TRUE(manager.SendReport(report)) << "the notification proves the mouse is there";
     const std::vector<std::uint8_t> notification = {0x0C, 0xFE, 0x05, 0x80 | 64, 0x00, 0x00, 0x03, 0x04};
-    EXPECT_EQ(Head(report, 8), notification);
 
+    // The notification comes first; the command waits on for its answer.
+    standIn->SetAnswerMode(AnswerMode::NotificationFirst);
+    HidReport report = kDpiCommand;
+    EXPECT_TRUE(manager.SendReport(report));
+    EXPECT_EQ(Head(report, 2), (std::vector<std::uint8_t>{0x0C, 0x63}));
     HidReport polled{};
     polled.fill(0xAA);
     EXPECT_EQ(manager.ReadNotification(polled), 1);
-    EXPECT_EQ(Head(polled, 8), notification) << "the kept notification comes first";
+    EXPECT_EQ(Head(polled, 8), notification);
     EXPECT_EQ(std::count(polled.begin() + 8, polled.end(), 0), 65 - 8);
-    EXPECT_EQ(manager.ReadNotification(polled), 1);
-    EXPECT_EQ(Head(polled, 2), (std::vector<std::uint8_t>{0x0C, 0x63})) << "then the answer, read late";
-    EXPECT_EQ(manager.ReadNotification(polled), 0);
+    EXPECT_EQ(manager.ReadNotification(polled), 0) << "the answer was the command's";
+
+    // A notification alone proves nothing about the command: the mouse may have dropped it.
+    standIn->SetAnswerMode(AnswerMode::None);
+    standIn->SetBattery(64, true);
+    std::thread mouse([&] {
+        std::this_thread::sleep_for(40ms);
+        standIn->SetBattery(64, true);
+    });
+    report = kDpiCommand;
+    EXPECT_FALSE(manager.SendReport(report));
+    mouse.join();
+    EXPECT_EQ(report, kDpiCommand);
+    for (int kept = 0; kept < 2; ++kept) {
+        EXPECT_EQ(manager.ReadNotification(polled), 1) << "waiting before and arriving during the command";
+        EXPECT_EQ(Head(polled, 8), notification);
+    }
 
     // A rebuild or another selection drops what was kept: it belongs to what was there before.
+    standIn->SetAnswerMode(AnswerMode::NotificationFirst);
     report = kDpiCommand;
     ASSERT_TRUE(manager.SendReport(report));
     manager.SelectDeviceType(kModel);
-    standIn->SetAnswerMode(AnswerMode::None);
-    EXPECT_EQ(manager.ReadNotification(polled), 1);
-    EXPECT_EQ(polled[1], 0x63) << "the answer still waiting at the interface, not the dropped notification";
+    EXPECT_EQ(manager.ReadNotification(polled), 0);
     report = kDpiCommand;
-    standIn->SetAnswerMode(AnswerMode::NotificationFirst);
     ASSERT_TRUE(manager.SendReport(report));
     Rebuild();
     EXPECT_EQ(manager.ReadNotification(polled), 0);
+}
+
+TEST_F(Transport, TheLateAnswerOfAnEarlierCommandIsNeverTakenForTheNext) {
+    standIn->Plug(kConnectionUsb);
+    Rebuild();
+    standIn->SetAnswerMode(AnswerMode::Late, 200ms);
+    HidReport report = kDpiCommand;
+    ASSERT_FALSE(manager.SendReport(report));
+    std::this_thread::sleep_for(100ms);  // its answer now waits at the interface
+    standIn->SetAnswerMode(AnswerMode::None);
+    report = kDpiCommand;
+    EXPECT_FALSE(manager.SendReport(report)) << "the mouse never answered this one";
+    standIn->SetAnswerMode(AnswerMode::Normal);
+    report = kDpiCommand;
+    EXPECT_TRUE(manager.SendReport(report));
+}
+
+TEST_F(Transport, TheReceiverSayingItsMouseIsGoneFailsTheCommand) {
+    standIn->SetMouseOn(false);
+    standIn->Plug(kConnectionReceiver);
+    Rebuild();
+    standIn->SetMouseOn(true);
+    HidReport report{};
+    ASSERT_EQ(manager.ReadNotification(report), 1);  // the mouse is heard
+    ASSERT_EQ(manager.GetConnectionKind(), kConnectionReceiver);
+    const std::vector<std::uint8_t> linkDown = {0x0C, 0xFE, 0x02, 0x00};
+
+    // Switched off before the command: the news waits at the interface, the receiver is not asked.
+    standIn->SetMouseOn(false);
+    standIn->ClearReceived();
+    report = kDpiCommand;
+    EXPECT_FALSE(manager.SendReport(report));
+    EXPECT_TRUE(standIn->Received().empty());
+    ASSERT_EQ(manager.ReadNotification(report), 1);
+    EXPECT_EQ(Head(report, 4), linkDown) << "kept for the poll, which shows the receiver without its mouse";
+
+    // Switched off while the command waits for its answer.
+    standIn->SetMouseOn(true);
+    standIn->SetAnswerMode(AnswerMode::Late, 100ms);
+    std::thread mouse([&] {
+        std::this_thread::sleep_for(30ms);
+        standIn->SetMouseOn(false);
+    });
+    report = kDpiCommand;
+    EXPECT_FALSE(manager.SendReport(report));
+    mouse.join();
+    bool sawLinkDown = false;
+    for (int i = 0; i < 4 && !sawLinkDown; ++i)
+        sawLinkDown = manager.ReadNotification(report) == 1 && Head(report, 4) == linkDown;
+    EXPECT_TRUE(sawLinkDown);
 }
 
 TEST_F(Transport, AMouseUnpluggedDuringACommandFailsEveryCallAtOnce) {

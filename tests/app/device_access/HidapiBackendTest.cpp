@@ -187,14 +187,15 @@ TEST(HidapiBackend, FailuresAtTheSeamGiveTheTransportsFailureResults) {
         int readsThrough;        // reads that reached the library
     };
     const Case cases[] = {
-        // A failed write is not followed by a read.
-        {"the first write fails", Call::Write, 1, false, {false, true, true}, 0, 2, 3},
-        {"the second write fails", Call::Write, 2, false, {true, false, true}, 0, 2, 3},
-        // A failed read ends the command: the device is gone, asking again changes nothing.
-        // Its answer, still waiting, is what the later reads find, the last one by the poll.
-        {"the first read fails", Call::Read, 1, false, {false, true, true}, 1, 3, 3},
-        {"every read fails", Call::Read, 1, true, {false, false, false}, 0, 3, 0},
-        {"every write fails", Call::Write, 1, true, {false, false, false}, 0, 0, 1},
+        // Each command first reads what waits without waiting (here nothing); a failed write is not
+        // followed by a read for its answer.
+        {"the first write fails", Call::Write, 1, false, {false, true, true}, 0, 2, 6},
+        {"the second write fails", Call::Write, 2, false, {true, false, true}, 0, 2, 6},
+        // A failed read ends the command before it is written: the device is gone, asking again
+        // changes nothing.
+        {"the first read fails", Call::Read, 1, false, {false, true, true}, 0, 2, 5},
+        {"every read fails", Call::Read, 1, true, {false, false, false}, 0, 0, 0},
+        {"every write fails", Call::Write, 1, true, {false, false, false}, 0, 0, 4},
         {"the interface cannot be opened", Call::Open, 1, false, {false, false, false}, 2, 0, 0},
     };
     for (const Case& c : cases) {

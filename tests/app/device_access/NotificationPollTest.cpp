@@ -199,5 +199,37 @@ TEST(NotificationPoll, AReceiverWhoseMouseWakesIsShownConnectedAndGetsWhatItMiss
     EXPECT_EQ(rig.parts.host.State().connection->captionText, kCaptionNotConnected);
 }
 
+TEST(NotificationPoll, ACommandToAReceiverWhoseMouseJustWentIsOwedNotCountedAsSent) {
+    WorkerRig rig;
+    rig.parts.standIn->SetMouseOn(false);
+    rig.parts.standIn->Plug(kConnectionReceiver);
+    rig.worker.Start();
+    ASSERT_TRUE(rig.RunTask(kTaskInitialise));
+    const auto shownConnected = [&rig](bool connected) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (rig.parts.catalogue.DeviceConnected() != connected &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        return rig.parts.catalogue.DeviceConnected() == connected;
+    };
+    rig.parts.standIn->SetMouseOn(true);
+    ASSERT_TRUE(shownConnected(true));
+    rig.host.Clear();
+
+    // The receiver's news waits in the pipe when the write is taken, ahead of the next poll.
+    rig.parts.standIn->SetMouseOn(false);
+    rig.parts.standIn->ClearReceived();
+    rig.Store({{L"dpi_group0_value", L"700"}});
+    ASSERT_TRUE(rig.RunTask(kTaskDpiTable));
+    ASSERT_TRUE(rig.host.WaitForWrite(kTaskDpiTable));
+    EXPECT_EQ(rig.host.Calls(Kind::WriteFinished)[0].write.outcome, DeviceWriteOutcome::Failed);
+    for (const sim::ReceivedReport& report : rig.parts.standIn->Received()) EXPECT_FALSE(report.reachedMouse);
+    ASSERT_TRUE(shownConnected(false)) << "the poll shows the receiver without its mouse";
+
+    rig.parts.standIn->SetMouseOn(true);
+    ASSERT_TRUE(rig.host.WaitForWrite(kTaskArrived));
+    EXPECT_EQ(rig.parts.standIn->State().dpi.values[0], 700) << "sent when the mouse came back";
+}
+
 }  // namespace
 }  // namespace vantrel
