@@ -9,9 +9,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, uns
     return WriteFileBytes(path, contents, false, error, int(mode & 07777));
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxBytes) {
+ReadStatus ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxBytes) {
     std::string error;
-    return ReadFileBytes(path, maxBytes, contents, error);
+    return ReadFileStatus(path, maxBytes, contents, error);
 }
 
 }  // namespace vantrel

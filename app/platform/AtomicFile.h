@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "file/FileIo.h"
+
 namespace vantrel {
 
 // Replaces a file so that a crash or power loss at any moment leaves either the old or the new
@@ -11,7 +13,7 @@ namespace vantrel {
 // failure. Tests make single steps fail through the shared file-call table (file/FileIo.h).
 bool WriteFileAtomically(const std::string& path, std::string_view contents, unsigned mode = 0600);
 
-// Reads a whole regular file, refusing files larger than maxBytes. False when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxBytes);
+// Reads a whole regular file, refusing files larger than maxBytes. Missing only when nothing is there.
+ReadStatus ReadWholeFile(const std::string& path, std::string& contents, std::size_t maxBytes);
 
 }  // namespace vantrel

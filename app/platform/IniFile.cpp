@@ -56,12 +56,13 @@ std::wstring IniFile::DecodeBytes(std::string_view bytes) {
     return Orv::FromUtf8(bytes);
 }
 
-bool IniFile::Load(const std::string& path) {
+ReadStatus IniFile::Load(const std::string& path) {
     sections_.clear();
+    spellings_.clear();
     std::string bytes;
-    if (!ReadWholeFile(path, bytes, kMaxFileBytes)) return false;
-    LoadText(DecodeBytes(bytes));
-    return true;
+    const ReadStatus status = ReadWholeFile(path, bytes, kMaxFileBytes);
+    if (status == ReadStatus::Ok) LoadText(DecodeBytes(bytes));
+    return status;
 }
 
 void IniFile::LoadText(std::wstring_view text) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "file/FileIo.h"
+
 namespace vantrel {
 
 // A read-only INI document: "[section]" lines and "key=value" lines, as language files and the settings
@@ -13,8 +15,9 @@ namespace vantrel {
 // with a byte-order mark; anything undecodable becomes U+FFFD instead of failing.
 class IniFile {
 public:
-    // False (and an empty document) when the file cannot be read or is larger than the cap.
-    bool Load(const std::string& path);
+    // Anything but Ok leaves an empty document: Missing when there is no file, Failed when it cannot be
+    // read or is larger than the cap.
+    ReadStatus Load(const std::string& path);
     void LoadText(std::wstring_view text);
     static std::wstring DecodeBytes(std::string_view bytes);
 

@@ -14,6 +14,7 @@
 #include "platform/FileSystem.h"
 #include "platform/GLibPtr.h"
 #include "platform/IniFile.h"
+#include "platform/SettingsFile.h"
 
 // Contents:
 //   ranges and the common Apply path
@@ -140,22 +141,30 @@ FilePointerSettings::FilePointerSettings(std::string path) : path_(std::move(pat
 
 PointerSettingValues FilePointerSettings::Read() const {
     std::lock_guard lock(lock_);
-    return ReadFile();
+    PointerSettingValues values;
+    ReadFile(values);
+    return values;
 }
 
-PointerSettingValues FilePointerSettings::ReadFile() const {
+ReadStatus FilePointerSettings::ReadFile(PointerSettingValues& values) const {
+    values = {};
     std::string bytes;
-    if (!ReadWholeFile(path_, bytes, kMaxFileBytes)) return {};
+    const ReadStatus status = ReadWholeFile(path_, bytes, kMaxFileBytes);
+    if (status == ReadStatus::Failed) SayUnreadable(path_);
+    if (status != ReadStatus::Ok) return status;
     IniFile ini;
     ini.LoadText(IniFile::DecodeBytes(bytes));
-    return ValuesFromIni(ini);
+    values = ValuesFromIni(ini);
+    return status;
 }
 
 bool FilePointerSettings::Write(const PointerSettingChanges& changes) {
     // The user interface thread and the device worker both apply settings; the read-modify-write must
     // not interleave or one of the two changes would be lost.
     std::lock_guard lock(lock_);
-    PointerSettingValues values = ReadFile();
+    PointerSettingValues values;
+    // A file that exists and cannot be read keeps what it holds; the change is refused.
+    if (ReadFile(values) == ReadStatus::Failed) return false;
     if (changes.speed) values.speed = *changes.speed;
     if (changes.enhancedPrecision) values.enhancedPrecision = *changes.enhancedPrecision;
     if (changes.wheel) values.wheel = *changes.wheel;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "file/FileIo.h"
+
 // Only pointers to these cross the interface; the GLib headers stay inside the implementation.
 typedef struct _GSettingsBackend GSettingsBackend;
 typedef struct _GSettingsSchemaSource GSettingsSchemaSource;
@@ -79,7 +81,8 @@ protected:
 
 // The settings kept in a small per-user INI file, for desktops whose own settings we cannot reach. A
 // missing, unreadable or malformed file (or key) reads as the defaults; writes replace the file
-// atomically, so a failed write leaves the old file as it was.
+// atomically, so a failed write leaves the old file as it was. A file that exists and cannot be read is
+// never replaced: a change to it fails.
 class FilePointerSettings final : public PointerSettings {
 public:
     explicit FilePointerSettings(std::string path);
@@ -93,7 +96,8 @@ protected:
     bool Write(const PointerSettingChanges& changes) override;
 
 private:
-    PointerSettingValues ReadFile() const;
+    // The defaults unless the file was read.
+    ReadStatus ReadFile(PointerSettingValues& values) const;
 
     std::string path_;
     mutable std::mutex lock_;

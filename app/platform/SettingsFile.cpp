@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
+#include <set>
 
 #include "orv/String.h"
 #include "platform/AtomicFile.h"
@@ -37,6 +39,15 @@ std::wstring Encode(std::wstring_view text) {
 
 }  // namespace
 
+void SayUnreadable(const std::string& path) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard guard(lock);
+    if (!told.insert(path).second) return;
+    std::fprintf(stderr, "vantrel: cannot read \"%s\"; its settings are not used or changed in this run\n",
+                 path.c_str());
+}
+
 SettingsFile::SettingsFile(std::string folder) : folder_(std::move(folder)) {}
 
 SettingsFile::KeyState SettingsFile::GetKeyState() const {
@@ -54,8 +65,15 @@ bool SettingsFile::CreateKey() const {
 SettingsFile::ReadResult SettingsFile::ReadValue(std::wstring_view name, std::wstring& value) const {
     value.clear();
     IniFile ini;
-    if (!ini.Load(FilePath()))
-        return GetKeyState() == KeyState::Present ? ReadResult::Missing : ReadResult::Failed;
+    switch (ini.Load(FilePath())) {
+        case ReadStatus::Ok:
+            break;
+        case ReadStatus::Missing:
+            return GetKeyState() == KeyState::Present ? ReadResult::Missing : ReadResult::Failed;
+        case ReadStatus::Failed:
+            SayUnreadable(FilePath());
+            return ReadResult::Failed;
+    }
     if (!ini.HasValue(kSection, name)) return ReadResult::Missing;
     std::wstring stored = ini.GetValue(kSection, name);
     if (stored.size() > kMaxValueLength) return ReadResult::TooLong;
@@ -68,9 +86,17 @@ bool SettingsFile::WriteValue(std::wstring_view name, std::wstring_view text) co
     if (GetKeyState() != KeyState::Present) return false;
     std::lock_guard lock(WriteLock());
 
+    // Only a file that is not there may start empty: rewriting one that could not be read would keep
+    // the new value and lose every other.
     IniFile ini;
-    std::string old;
-    if (ReadWholeFile(FilePath(), old, IniFile::kMaxFileBytes)) ini.LoadText(IniFile::DecodeBytes(old));
+    switch (ini.Load(FilePath())) {
+        case ReadStatus::Ok:
+        case ReadStatus::Missing:
+            break;
+        case ReadStatus::Failed:
+            SayUnreadable(FilePath());
+            return false;
+    }
 
     std::wstring lowered(name);
     for (auto& c : lowered) {

@@ -19,8 +19,10 @@ public:
 
     enum class ReadResult { Ok, Missing, TooLong, Failed };
     // Values longer than kMaxValueLength characters do not fit a read and report TooLong.
+    // Failed, with a word on standard error, when the file exists and cannot be read.
     ReadResult ReadValue(std::wstring_view name, std::wstring& value) const;
-    // False when the key folder is missing or the file cannot be replaced; the old file stays.
+    // False when the key folder is missing, the file exists and cannot be read, or it cannot be
+    // replaced; the old file stays.
     bool WriteValue(std::wstring_view name, std::wstring_view text) const;
 
     const std::string& folder() const { return folder_; }
@@ -31,5 +33,9 @@ public:
 private:
     std::string folder_;
 };
+
+// Tells the user once per run and file that a file of settings exists but cannot be read, so that the
+// defaults in its place are explained.
+void SayUnreadable(const std::string& path);
 
 }  // namespace vantrel

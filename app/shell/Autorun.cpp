@@ -86,7 +86,7 @@ bool SetAutorun(bool on) {
 
 bool IsAutorunOn() {
     IniFile entry;
-    if (!entry.Load(AutostartEntryPath())) return false;
+    if (entry.Load(AutostartEntryPath()) != ReadStatus::Ok) return false;
     constexpr std::wstring_view kGroup = L"Desktop Entry";
     return !entry.GetValue(kGroup, L"Exec").empty() && entry.GetValue(kGroup, L"Hidden") != L"true" &&
            entry.GetValue(kGroup, L"X-GNOME-Autostart-enabled") != L"false";

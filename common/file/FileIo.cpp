@@ -107,27 +107,33 @@ FileCalls& FileSystemCalls() {
 }
 
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error) {
+    return ReadFileStatus(path, maxBytes, bytes, error) == ReadStatus::Ok;
+}
+
+ReadStatus ReadFileStatus(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                          std::string& error) {
     bytes.clear();
     const FileCalls& calls = FileSystemCalls();
     // O_NONBLOCK keeps open() from waiting for a writer when the path names a FIFO; it does not change
     // how regular files are read.
     Fd fd(calls.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0));
     if (fd.get() < 0) {
-        error = Reason(errno);
-        return false;
+        const int openError = errno;
+        error = Reason(openError);
+        return openError == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     }
     struct stat info {};
     if (calls.fstat(fd.get(), &info) != 0) {
         error = Reason(errno);
-        return false;
+        return ReadStatus::Failed;
     }
     if (!S_ISREG(info.st_mode)) {
         error = S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file";
-        return false;
+        return ReadStatus::Failed;
     }
     if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > maxBytes) {
         error = "file too large";
-        return false;
+        return ReadStatus::Failed;
     }
     const std::size_t size = static_cast<std::size_t>(info.st_size);
     bytes.resize(size);
@@ -142,22 +148,22 @@ bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& b
             if (errno == EINTR) continue;
             error = Reason(errno);
             bytes.clear();
-            return false;
+            return ReadStatus::Failed;
         }
         if (n == 0) break;
         if (done >= size || static_cast<std::size_t>(n) > want) {
             error = "file changed while it was read";
             bytes.clear();
-            return false;
+            return ReadStatus::Failed;
         }
         done += static_cast<std::size_t>(n);
     }
     if (done != size) {
         error = "file changed while it was read";
         bytes.clear();
-        return false;
+        return ReadStatus::Failed;
     }
-    return true;
+    return ReadStatus::Ok;
 }
 
 bool WriteFileBytes(const std::string& path, std::string_view bytes, bool append, std::string& error,

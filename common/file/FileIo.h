@@ -36,6 +36,12 @@ FileCalls RealFileCalls();
 // shrink or grow while they are read.
 bool ReadFileBytes(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string& error);
 
+// What a read found. Only a path that names nothing is Missing: a file that exists but cannot be read
+// (another user's, too large, an I/O error) is Failed, so callers never take it for a fresh start.
+enum class ReadStatus { Ok, Missing, Failed };
+ReadStatus ReadFileStatus(const std::string& path, std::size_t maxBytes, std::string& bytes,
+                          std::string& error);
+
 // Writes `bytes` as the whole new content of `path`. The bytes go to a temporary file beside the target,
 // which is flushed and then renamed over it and the folder synced, so a crash or power loss at any moment
 // leaves the old file or the new one, never half a file. A `mode` of 0 or more is the new file's exact

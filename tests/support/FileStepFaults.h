@@ -49,4 +49,21 @@ inline void SetAtomicFileStepsForTesting(std::function<bool(FileStep)> hook) {
     };
 }
 
+// Makes every open for reading fail with `error`, as a file of another user's or a failing disk would;
+// 0 restores the real calls.
+inline void SetReadFailureForTesting(int error) {
+    static int failure = 0;
+    failure = error;
+    FileCalls& calls = FileSystemCalls();
+    calls = RealFileCalls();
+    if (!error) return;
+    calls.open = [](const char* path, int flags, mode_t mode) {
+        if ((flags & O_ACCMODE) == O_RDONLY && !(flags & O_DIRECTORY)) {
+            errno = failure;
+            return -1;
+        }
+        return ::open(path, flags, mode);
+    };
+}
+
 }  // namespace vantrel::test

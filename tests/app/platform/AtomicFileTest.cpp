@@ -58,10 +58,10 @@ TEST(AtomicFile, FailsCleanlyWhereNothingCanBeWritten) {
     EXPECT_FALSE(WriteFileAtomically(dir / "missing/f", "x"));
     EXPECT_FALSE(WriteFileAtomically("", "x"));
     std::string contents;
-    EXPECT_FALSE(ReadWholeFile(dir / "missing", contents, 100));
-    EXPECT_FALSE(ReadWholeFile(dir.path(), contents, 100));  // a folder is not a file
+    EXPECT_EQ(ReadWholeFile(dir / "missing", contents, 100), ReadStatus::Missing);
+    EXPECT_EQ(ReadWholeFile(dir.path(), contents, 100), ReadStatus::Failed);  // a folder is not a file
     WriteFile(dir / "big", std::string(101, 'x'));
-    EXPECT_FALSE(ReadWholeFile(dir / "big", contents, 100));
+    EXPECT_EQ(ReadWholeFile(dir / "big", contents, 100), ReadStatus::Failed);
     EXPECT_TRUE(contents.empty());
 }
 

@@ -46,7 +46,7 @@ TEST(IniFile, BadBytesNeverFailTheLoad) {
     EXPECT_EQ(IniFile::DecodeBytes("a=\xC3"), std::wstring(L"a=\xFFFD"));
     test::TempDir dir;
     IniFile ini;
-    EXPECT_FALSE(ini.Load(dir / "missing.lan"));
+    EXPECT_EQ(ini.Load(dir / "missing.lan"), ReadStatus::Missing);
     EXPECT_FALSE(ini.HasSection(L"LAN"));
 }
 

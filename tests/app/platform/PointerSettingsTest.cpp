@@ -288,6 +288,16 @@ TEST_F(FilePointerSettingsTest, AFailedWriteLeavesTheOldFile) {
     }
 }
 
+TEST_F(FilePointerSettingsTest, AFileThatCannotBeReadIsNotReplaced) {
+    FilePointerSettings settings(FilePath());
+    ASSERT_TRUE(settings.ApplyAll({5, false, {WheelMode::Lines, 6}, 760}));
+    const std::string oldText = ReadFile(FilePath());
+    test::SetReadFailureForTesting(EACCES);
+    EXPECT_FALSE(settings.ApplySpeed(2));
+    test::SetReadFailureForTesting(0);
+    EXPECT_EQ(ReadFile(FilePath()), oldText);
+}
+
 TEST_F(FilePointerSettingsTest, AFileInPlaceOfTheFolderFailsWithoutDamage) {
     WriteFile(folder_.path() + "/config", "not a folder");
     FilePointerSettings settings(folder_.path() + "/config/pointer.ini");

@@ -2,7 +2,9 @@
 
 #include <thread>
 
+#include "platform/IniFile.h"
 #include "platform/SettingsFile.h"
+#include "support/FileStepFaults.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -57,6 +59,34 @@ TEST(SettingsFile, AGarbledFileReadsAsMissingValuesAndIsRepairedByTheNextWrite) 
     ASSERT_TRUE(settings.WriteValue(L"LCID", L"2070"));
     EXPECT_EQ(settings.ReadValue(L"LCID", value), Result::Ok);
     EXPECT_EQ(value, L"2070");
+}
+
+// A file that is there but cannot be read (another user's, over the size cap, a failing disk) is never
+// taken for an empty one: a write would keep the new value and lose every other.
+TEST(SettingsFile, AFileThatCannotBeReadIsNeitherReplacedNorReadAsMissing) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int openError;
+    };
+    const std::string kept = "[Settings]\nLCID=1033\nexit_mode=1\nDeviceType=101\n";
+    const Case cases[] = {
+        {"permission denied", kept, EACCES},
+        {"input/output error", kept, EIO},
+        {"over the size cap", kept + "#" + std::string(IniFile::kMaxFileBytes, 'x') + "\n", 0},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const SettingsFile settings(dir.path());
+        test::WriteFile(settings.FilePath(), c.text);
+        test::SetReadFailureForTesting(c.openError);
+        std::wstring value = L"stale";
+        EXPECT_EQ(settings.ReadValue(L"LCID", value), Result::Failed) << c.what;
+        EXPECT_EQ(value, L"") << c.what;
+        EXPECT_FALSE(settings.WriteValue(L"DeviceType", L"202")) << c.what;
+        test::SetReadFailureForTesting(0);
+        EXPECT_EQ(test::ReadFile(settings.FilePath()), c.text) << c.what;
+    }
 }
 
 // The user-interface thread and the device worker write different values at the same time; neither

@@ -83,7 +83,8 @@ TEST_F(LangTextTest, LanguageFilesCarryEveryTextNumber) {
     ASSERT_GT(required.size(), 200u);
     for (int languageId : {kLanguageEnglish, kLanguagePortuguese}) {
         IniFile file;
-        ASSERT_TRUE(file.Load(test::SourceDataFolder() + "/language/" + std::to_string(languageId) + ".lan"));
+        ASSERT_EQ(file.Load(test::SourceDataFolder() + "/language/" + std::to_string(languageId) + ".lan"),
+                  ReadStatus::Ok);
         const auto* texts = file.Section(L"LAN");
         ASSERT_NE(texts, nullptr);
         for (const auto& id : required) {
