@@ -149,7 +149,8 @@ bool SendInstanceMessage(const std::string& folder, const std::string& name, con
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     bool delivered = false;
     const std::string line = EncodeInstanceMessage(message);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+    // Only a copy run by this user hears what a second start asks; a socket of anyone else's is not told.
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && SamePeerUser(fd) &&
         ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size())) {
         std::string reply;
         while (reply.find('\n') == std::string::npos) {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace vantrel {
@@ -22,6 +24,14 @@ std::string AbsoluteEnv(const char* name) {
 
 std::string Below(const std::string& base, const char* rest) {
     return base.empty() ? std::string() : base + rest;
+}
+
+// The lock and the socket of the running copy live in the runtime folder: another user who owns it, or
+// may write to it, could pose as that copy and receive what a second start sends.
+bool IsPrivateFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 0077) == 0;
 }
 
 }  // namespace
@@ -68,17 +78,22 @@ std::string XdgConfigHome() {
 
 std::string XdgRuntimeDir() {
     std::string path = AbsoluteEnv("XDG_RUNTIME_DIR");
-    if (!path.empty()) return path;
+    if (!path.empty()) {
+        if (IsPrivateFolder(path)) return path;
+        // Said once: the folder is asked for at every start-up step that needs it.
+        static std::once_flag told;
+        std::call_once(told, [&path] {
+            std::fprintf(stderr,
+                         "vantrel: XDG_RUNTIME_DIR \"%s\" is not a folder of this user's alone; using a "
+                         "private folder in /tmp instead\n",
+                         path.c_str());
+        });
+    }
     // Without a runtime folder (some containers and su sessions) a shared /tmp is the only choice, so
     // the folder must be ours and private, or another user could take over our lock and socket.
     path = "/tmp/vantrel-" + std::to_string(::getuid());
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return {};
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 0077) != 0) {
-        return {};
-    }
-    return path;
+    return IsPrivateFolder(path) ? path : std::string();
 }
 
 }  // namespace vantrel

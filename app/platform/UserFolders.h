@@ -15,8 +15,9 @@ std::string HomeFolder();
 std::string XdgDataHome();
 // $XDG_CONFIG_HOME when absolute, else <home>/.config.
 std::string XdgConfigHome();
-// $XDG_RUNTIME_DIR when absolute; else a private folder /tmp/vantrel-<uid> that this user owns with mode
-// 0700 (created when missing); empty when no such folder can be had safely.
+// $XDG_RUNTIME_DIR when it is absolute and a folder this user owns that no one else may enter; else a
+// private folder /tmp/vantrel-<uid> that this user owns with mode 0700 (created when missing); empty when
+// no such folder can be had safely.
 std::string XdgRuntimeDir();
 
 }  // namespace vantrel
