@@ -1,15 +1,30 @@
 #include "device_access/HidapiBackend.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace vantrel {
+
+namespace {
+
+// hidapi keeps one error text for the whole process, which init, exit, enumeration, opening and closing
+// free and replace; the hotplug probe on the window thread and the worker call them at the same time.
+// Reads and writes touch only their own device's state.
+std::mutex& GlobalStateLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
 
 struct HidapiBackend::Library {
     Library(HidapiCalls calls, std::shared_ptr<IoFaults> faults)
         : calls(std::move(calls)), faults(std::move(faults)) {
+        std::lock_guard lock(GlobalStateLock());
         ready = this->calls.init && this->calls.init() == 0;
     }
     ~Library() {
+        std::lock_guard lock(GlobalStateLock());
         if (ready && calls.exit) calls.exit();
     }
     Library(const Library&) = delete;
@@ -28,7 +43,10 @@ class HidapiHandle final : public HidHandle {
 public:
     HidapiHandle(std::shared_ptr<HidapiBackend::Library> library, hid_device* device)
         : library_(std::move(library)), device_(device) {}
-    ~HidapiHandle() override { library_->calls.close(device_); }
+    ~HidapiHandle() override {
+        std::lock_guard lock(GlobalStateLock());
+        library_->calls.close(device_);
+    }
     HidapiHandle(const HidapiHandle&) = delete;
     HidapiHandle& operator=(const HidapiHandle&) = delete;
 
@@ -81,6 +99,7 @@ HidapiBackend::~HidapiBackend() = default;
 std::vector<HidInterfaceInfo> HidapiBackend::Enumerate() {
     std::vector<HidInterfaceInfo> found;
     if (!library_->ready) return found;
+    std::lock_guard lock(GlobalStateLock());
     hid_device_info* list = library_->calls.enumerate(0, 0);
     for (const hid_device_info* record = list; record; record = record->next) {
         if (!record->path) continue;
@@ -94,7 +113,11 @@ std::vector<HidInterfaceInfo> HidapiBackend::Enumerate() {
 
 std::unique_ptr<HidHandle> HidapiBackend::Open(const std::string& path) {
     if (!library_->ready || library_->Fails(IoFaults::Call::Open)) return nullptr;
-    hid_device* device = library_->calls.openPath(path.c_str());
+    hid_device* device = nullptr;
+    {
+        std::lock_guard lock(GlobalStateLock());
+        device = library_->calls.openPath(path.c_str());
+    }
     if (!device) return nullptr;
     return std::make_unique<HidapiHandle>(library_, device);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device_access/HidDeviceManager.h"
@@ -223,6 +226,48 @@ TEST(HidapiBackend, FailuresAtTheSeamGiveTheTransportsFailureResults) {
         EXPECT_EQ(device.writes, c.writesThrough) << c.what;
         EXPECT_EQ(device.reads, c.readsThrough) << c.what;
     }
+}
+
+// The hotplug probe enumerates on the window thread while the worker enumerates and opens: hidapi's
+// shared error text must never be freed by two threads at once, whichever backend makes the call.
+TEST(HidapiBackend, CallsThatTouchTheLibrarysSharedStateNeverOverlap) {
+    std::atomic<int> inside = 0;
+    std::atomic<bool> overlapped = false;
+    const auto exclusive = [&] {
+        if (++inside > 1) overlapped = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        --inside;
+    };
+    FakeHidapi probeLibrary, workerLibrary;
+    const auto guarded = [&](FakeHidapi& fake) {
+        HidapiCalls calls = fake.Calls();
+        calls.init = [exclusive] { return exclusive(), 0; };
+        calls.exit = [exclusive] { return exclusive(), 0; };
+        const auto enumerate = calls.enumerate;
+        calls.enumerate = [exclusive, enumerate](unsigned short v, unsigned short p) {
+            exclusive();
+            return enumerate(v, p);
+        };
+        const auto open = calls.openPath;
+        calls.openPath = [exclusive, open](const char* path) {
+            exclusive();
+            return open(path);
+        };
+        calls.close = [exclusive](hid_device*) { exclusive(); };
+        return calls;
+    };
+    std::atomic<bool> stop = false;
+    std::thread window([&] {
+        while (!stop) HidapiBackend(guarded(probeLibrary)).Enumerate();
+    });
+    HidapiBackend worker(guarded(workerLibrary));
+    for (int i = 0; i < 200; ++i) {
+        worker.Enumerate();
+        worker.Open("/dev/hidraw1");
+    }
+    stop = true;
+    window.join();
+    EXPECT_FALSE(overlapped);
 }
 
 TEST(IoFaults, FailsTheNthCallOnceOrForGood) {
