@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <string>
 
 #include "orv/Color.h"
 #include "orv/Geometry.h"
@@ -36,6 +38,54 @@ TEST(Utf8, BadSequencesBecomeReplacementCharacters) {
     };
     for (const auto& c : cases) EXPECT_EQ(Orv::FromUtf8(c.bytes), c.text) << c.bytes;
     EXPECT_EQ(Orv::ToUtf8(Orv::CString(1, wchar_t(0xD800))), "\xEF\xBF\xBD");
+}
+
+// A file name that is not UTF-8 must name the same file after its trip through wide text.
+TEST(PathBytes, EveryByteSurvivesTheTripThroughWideText) {
+    struct Case {
+        std::string bytes;
+        Orv::CString path;
+    };
+    const Case cases[] = {
+        {"", L""},
+        {"/opt/vell/vantrel", L"/opt/vell/vantrel"},
+        {"/home/ana/\xC3\xA7\xC3\xA3o/\xF0\x9F\x8E\xAE",
+         L"/home/ana/ção/" + Orv::CString(1, wchar_t(0x1F3AE))},
+        {"/Jogos\xE9/vantrel", L"/Jogos\xDCE9/vantrel"},  // Latin-1
+        {"\xE9t\xE9", L"\xDCE9t\xDCE9"},
+        {"\xC3\xA9\xE9", L"\xE9\xDCE9"},                    // valid, then Latin-1
+        {"a\xC3", L"a\xDCC3"},                              // truncated at the end
+        {"\xE2\x82x", L"\xDCE2\xDC82x"},                    // truncated in the middle
+        {"\x80\xBF/", L"\xDC80\xDCBF/"},                    // lone continuation bytes
+        {"\xC3\xC3\xA9", L"\xDCC3\xE9"},                    // a bad lead byte does not swallow what follows
+        {"\xC0\xAF", L"\xDCC0\xDCAF"},                      // overlong '/'
+        {"\xED\xB2\x80", L"\xDCED\xDCB2\xDC80"},            // U+DC80 itself, encoded: not the escape of 0x80
+        {"\xF4\x90\x80\x80", L"\xDCF4\xDC90\xDC80\xDC80"},  // above U+10FFFF
+        {"\xFF\xFE", L"\xDCFF\xDCFE"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Orv::PathFromBytes(c.bytes), c.path) << c.bytes;
+        EXPECT_EQ(Orv::PathToBytes(c.path), c.bytes) << c.bytes;
+    }
+    // Every string of up to two bytes, and longer ones made mostly of bytes above 0x7F.
+    for (unsigned a = 0; a < 0x100; ++a) {
+        for (unsigned b = 0; b < 0x100; ++b) {
+            const std::string bytes{char(a), char(b)};
+            ASSERT_EQ(Orv::PathToBytes(Orv::PathFromBytes(bytes)), bytes) << a << " " << b;
+        }
+    }
+    std::uint32_t seed = 12345;
+    for (int n = 0; n < 20000; ++n) {
+        std::string bytes(n % 13, '\0');
+        for (char& c : bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            c = char(seed >> 24 | ((seed >> 20 & 3) != 0 ? 0x80 : 0));
+        }
+        ASSERT_EQ(Orv::PathToBytes(Orv::PathFromBytes(bytes)), bytes) << n;
+    }
+    // Wide text that never came from bytes converts as ToUtf8 converts it.
+    EXPECT_EQ(Orv::PathToBytes(Orv::CString(1, wchar_t(0xD800))), "\xEF\xBF\xBD");
+    EXPECT_EQ(Orv::PathToBytes(L"Perfis ção"), Orv::ToUtf8(L"Perfis ção"));
 }
 
 TEST(ParseDecimal, ReadsNumbersAsStoredTextIsRead) {
