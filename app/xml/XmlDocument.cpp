@@ -14,9 +14,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "file/FileIo.h"
+#include "text/Utf8.h"
 #include "xml/HtmlEntities.h"
 #include "xml/XmlEncoding.h"
-#include "file/FileIo.h"
 
 namespace vantrel {
 
@@ -369,7 +370,7 @@ bool XmlDocument::LoadFile(const std::string& path) {
 }
 
 bool XmlDocument::LoadFile(std::wstring_view path) {
-    return LoadFile(WideToUtf8(path));
+    return LoadFile(text::PathToBytes(path));
 }
 
 bool XmlDocument::ReadTextFile(const std::string& path, std::wstring& text, std::wstring& results,
@@ -388,7 +389,7 @@ bool XmlDocument::ReadTextFile(const std::string& path, std::wstring& text, std:
 
 bool XmlDocument::ReadTextFile(std::wstring_view path, std::wstring& text, std::wstring& results,
                                std::uint32_t& flags) {
-    return ReadTextFile(WideToUtf8(path), text, results, flags);
+    return ReadTextFile(text::PathToBytes(path), text, results, flags);
 }
 
 void XmlDocument::DecodeBytes(const std::uint8_t* data, std::size_t size, std::wstring& text,
@@ -548,7 +549,7 @@ bool XmlDocument::WriteTextFile(const std::string& path, std::wstring_view text,
 
 bool XmlDocument::WriteTextFile(std::wstring_view path, std::wstring_view text, std::wstring& results,
                                 std::uint32_t& flags) {
-    return WriteTextFile(WideToUtf8(path), text, results, flags);
+    return WriteTextFile(text::PathToBytes(path), text, results, flags);
 }
 
 // ---- 4. Parsing into the element index ----

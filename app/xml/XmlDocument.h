@@ -14,8 +14,9 @@
 // Loading, saving and parsing record what happened in a results text of small XML-like entries, for
 // example <bom/><read encoding="UTF-8" length="42"/> or <root_has_sibling tagname="b" offset="10"/>.
 //
-// Paths are UTF-8 std::string (the bytes of Linux file names); std::wstring_view overloads convert wide
-// paths to UTF-8 first. Nothing here throws: every operation reports failure through its result.
+// Paths are std::string, the bytes of Linux file names (which need not be UTF-8); the std::wstring_view
+// overloads take a path as text::PathFromBytes carries it and give its bytes back exactly. Nothing here
+// throws: every operation reports failure through its result.
 
 #include <cstddef>
 #include <cstdint>

@@ -61,7 +61,8 @@ struct ResolvedEncoding {
 // and unknown names resolve to Windows-1252, the system ANSI code page on Linux.
 ResolvedEncoding ResolveEncoding(std::wstring_view name);
 
-// UTF-8 conversions of paths and messages (lossy: invalid input becomes U+FFFD).
+// UTF-8 conversions of messages and of names that are only shown (lossy: invalid input becomes U+FFFD);
+// paths convert with text::PathToBytes and text::PathFromBytes.
 std::string WideToUtf8(std::wstring_view text);
 std::wstring Utf8ToWide(std::string_view text);
 
