@@ -57,7 +57,7 @@ bool EmptyFolder(int dirFd, int depth) {
 }  // namespace
 
 bool CreateFolderTree(const Orv::CString& widePath) {
-    const std::string path = Orv::ToUtf8(widePath);
+    const std::string path = Orv::PathToBytes(widePath);
     if (path.empty()) return false;
     if (IsFolder(path)) return true;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
@@ -69,7 +69,7 @@ bool CreateFolderTree(const Orv::CString& widePath) {
 }
 
 bool DeleteFolder(const Orv::CString& widePath) {
-    std::string path = Orv::ToUtf8(widePath);
+    std::string path = Orv::PathToBytes(widePath);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     if (path.empty()) return false;
     struct stat info {};

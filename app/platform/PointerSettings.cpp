@@ -170,7 +170,7 @@ bool FilePointerSettings::Write(const PointerSettingChanges& changes) {
     if (changes.wheel) values.wheel = *changes.wheel;
     if (changes.doubleClickMs) values.doubleClickMs = *changes.doubleClickMs;
     // The first write of a new user finds no configuration folder yet.
-    if (!CreateFolderTree(Orv::FromUtf8(FolderOf(path_)))) return false;
+    if (!CreateFolderTree(Orv::PathFromBytes(FolderOf(path_)))) return false;
     return WriteFileAtomically(path_, FileText(values), 0600);
 }
 

@@ -59,7 +59,7 @@ SettingsFile::KeyState SettingsFile::GetKeyState() const {
 }
 
 bool SettingsFile::CreateKey() const {
-    return !folder_.empty() && CreateFolderTree(Orv::FromUtf8(folder_));
+    return !folder_.empty() && CreateFolderTree(Orv::PathFromBytes(folder_));
 }
 
 SettingsFile::ReadResult SettingsFile::ReadValue(std::wstring_view name, std::wstring& value) const {

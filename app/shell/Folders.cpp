@@ -27,13 +27,13 @@ void SetProgramFolderForTesting(const std::string& folder) {
 }
 
 Orv::CString GetModuleFolder() {
-    Orv::CString folder = Orv::FromUtf8(ExecutableFolder());
+    Orv::CString folder = Orv::PathFromBytes(ExecutableFolder());
     if (folder.empty() || folder.back() != L'/') folder.push_back(L'/');
     return folder;
 }
 
 Orv::CString GetExeFolder() {
-    return Orv::FromUtf8(ExecutableFolder());
+    return Orv::PathFromBytes(ExecutableFolder());
 }
 
 std::string AppFileName(const Orv::CString& applicationName) {
@@ -48,7 +48,7 @@ std::string AppFileName(const Orv::CString& applicationName) {
 Orv::CString GetUserDataFolder() {
     const std::string base = XdgDataHome();
     if (base.empty()) return {};
-    return Orv::FromUtf8(base + "/" + AppFileName(Orv::Manager::GetDeviceName()) + " Files/");
+    return Orv::PathFromBytes(base + "/" + AppFileName(Orv::Manager::GetDeviceName()) + " Files/");
 }
 
 std::string GetSettingsFolder() {

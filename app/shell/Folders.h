@@ -4,6 +4,9 @@
 
 namespace vantrel {
 
+// Folders in wide text are paths: they keep bytes that are not UTF-8 (Orv::PathFromBytes), so they go
+// back to the file system through Orv::PathToBytes, never Orv::ToUtf8.
+
 // The program folder with a trailing '/': language files, device descriptions, skins, autostart.
 Orv::CString GetModuleFolder();
 // The program folder without a trailing '/': where config.xml is found.

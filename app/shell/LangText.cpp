@@ -16,7 +16,7 @@ Orv::CString GetLangText(int id, std::wstring_view section) {
     // The file is read on every call: texts follow the file and the language without any cache to
     // invalidate, and a whole window's texts take only a few milliseconds.
     IniFile file;
-    if (file.Load(Orv::ToUtf8(GetLanguageFilePath(GetLanguageId()))) != ReadStatus::Ok) return {};
+    if (file.Load(Orv::PathToBytes(GetLanguageFilePath(GetLanguageId()))) != ReadStatus::Ok) return {};
     Orv::CString text = file.GetValue(section, std::to_wstring(id));
     if (text.size() > kMaxLangTextLength) text.resize(kMaxLangTextLength);
     return text;

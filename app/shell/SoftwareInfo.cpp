@@ -68,7 +68,7 @@ bool LoadSoftwareInfoFrom(const std::string& configPath) {
 }
 
 void LoadSoftwareInfo() {
-    LoadSoftwareInfoFrom(Orv::ToUtf8(GetExeFolder()) + "/config.xml");
+    LoadSoftwareInfoFrom(Orv::PathToBytes(GetExeFolder()) + "/config.xml");
 }
 
 bool ReadSoftwareLinks(const std::string& configPath, SoftwareLinks& links) {

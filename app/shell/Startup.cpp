@@ -53,7 +53,7 @@ void PrepareUserFolders() {
         return;
     }
     if (!CreateFolderTree(userFolder + L"db")) {
-        Complain("cannot create \"" + Orv::ToUtf8(userFolder) + "db\": profiles cannot be stored");
+        Complain("cannot create \"" + Orv::PathToBytes(userFolder) + "db\": profiles cannot be stored");
     }
     DeleteFolder(userFolder + L"edit");
     CreateFolderTree(userFolder + L"edit");

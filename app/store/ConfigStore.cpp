@@ -88,7 +88,7 @@ ConfigStore::~ConfigStore() {
 
 std::string ConfigStore::DatabaseFileFor(std::wstring_view folder, std::wstring_view modelKey) {
     if (folder.empty()) return {};
-    std::string path = ToUtf8(folder);
+    std::string path = text::PathToBytes(folder);
     if (path.back() != '/') path += '/';
     std::string key = ToUtf8(modelKey);
     for (auto& c : key) {

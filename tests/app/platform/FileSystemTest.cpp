@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <utility>
 
 #include "platform/FileSystem.h"
+#include "platform/PointerSettings.h"
+#include "platform/SettingsFile.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -12,8 +17,15 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using test::WriteFile;
 
+// A path as the program carries it in wide text.
 Orv::CString Wide(const std::string& path) {
-    return Orv::FromUtf8(path);
+    return Orv::PathFromBytes(path);
+}
+
+std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
 }
 
 TEST(FileSystem, CreateFolderTreeMakesEveryMissingParent) {
@@ -51,6 +63,31 @@ TEST(FileSystem, DeleteFolderNeverFollowsLinks) {
     EXPECT_TRUE(DeleteFolder(Wide(dir / "edit")));
     EXPECT_FALSE(fs::is_symlink(dir / "edit"));
     EXPECT_EQ(test::ReadFile(dir / "precious/keep.txt"), "keep");
+}
+
+// File names are bytes: every writer that makes its folder makes it under the name it was given, and no
+// sibling under another.
+TEST(FileSystem, FoldersWhoseNamesAreNotUtf8AreMadeUnderThoseNames) {
+    const std::pair<const char*, std::function<bool(const std::string&)>> makers[] = {
+        {"CreateFolderTree",
+         [](const std::string& folder) { return CreateFolderTree(Wide(folder + "/db")); }},
+        {"SettingsFile",
+         [](const std::string& folder) { return SettingsFile(folder + "/Vell").CreateKey(); }},
+        {"FilePointerSettings",
+         [](const std::string& folder) {
+             return FilePointerSettings(folder + "/pointer.ini").ApplySpeed(4);
+         }},
+    };
+    for (const auto& [name, make] : makers) {
+        TempDir dir;
+        for (const char* folder : {"Jogos\xE9", "a\xC3/\xED\xA0\x80", "\xFF\xFE"}) {
+            ASSERT_TRUE(make(dir / folder)) << name << " " << folder;
+            EXPECT_TRUE(fs::is_directory(dir / folder)) << name << " " << folder;
+        }
+        EXPECT_EQ(Entries(dir.path()), (std::set<std::string>{"Jogos\xE9", "a\xC3", "\xFF\xFE"})) << name;
+        EXPECT_TRUE(DeleteFolder(Wide(dir / "Jogos\xE9"))) << name;
+        EXPECT_FALSE(fs::exists(dir / "Jogos\xE9")) << name;
+    }
 }
 
 // Paths longer than the system's limit fail cleanly instead of overflowing anything.

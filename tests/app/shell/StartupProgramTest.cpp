@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <future>
 #include <mutex>
+#include <set>
+#include <string>
 
 #include "platform/SingleInstance.h"
 #include "support/ChildProcess.h"
@@ -106,6 +108,28 @@ TEST_F(StartupProgramTest, UnwritableFoldersAreReportedAndStartupGoesOn) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_NE(result.stderrText.find("settings cannot be kept"), std::string::npos) << result.stderrText;
     EXPECT_NE(result.stderrText.find("profiles cannot be stored"), std::string::npos) << result.stderrText;
+}
+
+// File names are bytes: a program folder and per-user folders named in Latin-1 are the folders used, and
+// nothing is made beside them under another name.
+TEST_F(StartupProgramTest, FoldersWhoseNamesAreNotUtf8AreUsedAsTheyAre) {
+    const std::string program = root_ / "Jogos\xE9";
+    fs::copy(test::BuiltProgramFolder(), program, fs::copy_options::recursive);
+    environment_["XDG_CONFIG_HOME"] = root_ / "config\xE9";
+    environment_["XDG_DATA_HOME"] = root_ / "data\xE9";
+    const auto result = Run(program);
+    EXPECT_EQ(result.exitCode, 0) << result.stderrText;
+    // config.xml was found: the folders carry its name rather than the default one.
+    EXPECT_NE(test::ReadFile(root_ / "config\xE9/Vell Mouse/settings.ini").find("LCID=1033"),
+              std::string::npos)
+        << result.stderrText;
+    EXPECT_TRUE(fs::is_directory(root_ / "data\xE9/Vell Mouse Files/db")) << result.stderrText;
+    EXPECT_TRUE(fs::is_directory(root_ / "data\xE9/Vell Mouse Files/edit"));
+    std::set<std::string> made;
+    for (const auto& entry : fs::directory_iterator(root_.path()))
+        made.insert(entry.path().filename().string());
+    EXPECT_EQ(made, (std::set<std::string>{"Jogos\xE9", "config", "config\xE9", "data", "data\xE9", "home",
+                                           "runtime"}));
 }
 
 TEST_F(StartupProgramTest, WithoutADisplayTheProgramSaysSoInsteadOfRunningInvisibly) {

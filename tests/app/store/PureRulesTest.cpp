@@ -5,6 +5,7 @@
 #include "store/ConfigDefaults.h"
 #include "store/ConfigStore.h"
 #include "store/ProfileNames.h"
+#include "text/Utf8.h"
 
 namespace vantrel {
 namespace {
@@ -84,6 +85,9 @@ TEST(ConfigStore, ModelFilesLieInTheDbFolder) {
         {L"", L"M1", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ConfigStore::DatabaseFileFor(c.folder, c.key), c.path) << c.key;
+    // A folder whose name is not UTF-8 keeps its bytes.
+    EXPECT_EQ(ConfigStore::DatabaseFileFor(text::PathFromBytes("/Jogos\xE9/"), L"M1"),
+              "/Jogos\xE9/db/M1_datav1.db");
 }
 
 }  // namespace
