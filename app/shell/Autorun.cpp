@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <set>
 
 #include "orv/Manager.h"
 #include "platform/AtomicFile.h"
@@ -12,6 +15,7 @@
 #include "shell/AppSettings.h"
 #include "shell/Folders.h"
 #include "shell/LangText.h"
+#include "text/Utf8.h"
 
 namespace vantrel {
 
@@ -32,6 +36,19 @@ std::string EscapeValue(std::string_view text) {
         out += c;
     }
     return out;
+}
+
+// A desktop entry is UTF-8 text: a path that is not cannot be written into one, and the same path
+// rewritten as UTF-8 would name a program that does not exist. Said once per path.
+void SayNotUtf8(const std::string& path) {
+    static std::mutex lock;
+    static std::set<std::string> told;
+    std::lock_guard guard(lock);
+    if (!told.insert(path).second) return;
+    std::fprintf(stderr,
+                 "vantrel: starting with the session cannot be switched on: the path \"%s\" is not UTF-8, "
+                 "and an autostart entry can name only UTF-8 paths\n",
+                 path.c_str());
 }
 
 }  // namespace
@@ -55,6 +72,9 @@ std::optional<std::string> BuildAutostartEntry(std::string_view applicationName,
     const auto program = QuoteExecArgument(programPath);
     if (!program || HasControlCharacter(applicationName) || HasControlCharacter(iconPath))
         return std::nullopt;
+    if (!text::IsValidUtf8(programPath) || !text::IsValidUtf8(applicationName) ||
+        !text::IsValidUtf8(iconPath))
+        return std::nullopt;
     std::string entry = "[Desktop Entry]\nType=Application\n";
     entry += "Name=" + EscapeValue(applicationName) + "\n";
     entry += "Exec=" + EscapeValue(*program) + " -autorun\n";
@@ -76,11 +96,17 @@ bool SetAutorun(bool on) {
         return !path.empty() && (::unlink(path.c_str()) == 0 || errno == ENOENT);
     }
     if (path.empty()) return false;
-    const std::string folder = Orv::ToUtf8(GetModuleFolder());
-    const auto entry = BuildAutostartEntry(Orv::ToUtf8(Orv::Manager::GetDeviceName()), folder + "vantrel",
-                                           Orv::ToUtf8(GetSkinFolder()) + "vantrel.png");
+    const std::string program = Orv::PathToBytes(GetModuleFolder()) + "vantrel";
+    const std::string icon = Orv::PathToBytes(GetSkinFolder()) + "vantrel.png";
+    for (const std::string& named : {program, icon}) {
+        if (!text::IsValidUtf8(named)) {
+            SayNotUtf8(named);
+            return false;
+        }
+    }
+    const auto entry = BuildAutostartEntry(Orv::ToUtf8(Orv::Manager::GetDeviceName()), program, icon);
     if (!entry) return false;
-    if (!CreateFolderTree(Orv::FromUtf8(path.substr(0, path.find_last_of('/'))))) return false;
+    if (!CreateFolderTree(Orv::PathFromBytes(path.substr(0, path.find_last_of('/'))))) return false;
     return WriteFileAtomically(path, *entry, 0644);
 }
 

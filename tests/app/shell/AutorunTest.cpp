@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "orv/Manager.h"
 #include "platform/IniFile.h"
 #include "shell/AppSettings.h"
@@ -33,6 +37,7 @@ TEST(Autorun, EntryCarriesTheQuotedProgramPath) {
     EXPECT_EQ(ini.GetValue(L"Desktop Entry", L"Name"), L"Vell Mouse");
     EXPECT_EQ(ini.GetValue(L"Desktop Entry", L"Type"), L"Application");
     EXPECT_FALSE(BuildAutostartEntry("Vell\nMouse", "/v", ""));
+    EXPECT_FALSE(BuildAutostartEntry("Vell Mouse", "/Jogos\xE9/vantrel", ""));  // an entry is UTF-8 text
 }
 
 class AutorunSwitchTest : public ::testing::Test {
@@ -61,6 +66,34 @@ TEST_F(AutorunSwitchTest, SwitchingOnAndOffWritesAndRemovesTheEntry) {
     EXPECT_FALSE(IsAutorunOn());
     EXPECT_EQ(GetRegistryInt(L"autorun_minimize"), 0);
     EXPECT_TRUE(SetAutorun(false));  // already off
+}
+
+// A desktop entry is UTF-8 text: a program path that is not cannot be written into one, and a path
+// rewritten into UTF-8 names a program that does not exist.
+TEST_F(AutorunSwitchTest, AProgramPathThatIsNotUtf8IsRefusedAndSaidOnce) {
+    test::ScopedProgramFolder folder(programs_ / "Jogos\xE9");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(SetAutorun(true));
+    EXPECT_FALSE(SetAutorun(true));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(std::filesystem::exists(env_.config() + "/autostart"));
+    EXPECT_FALSE(IsAutorunOn());
+    EXPECT_NE(said.find("UTF-8"), std::string::npos) << said;
+    EXPECT_EQ(said.find("vantrel:"), said.rfind("vantrel:")) << said;  // once
+}
+
+// File names are bytes: a config folder named in Latin-1 gets the entry, and no sibling is made.
+TEST_F(AutorunSwitchTest, AConfigFolderWhoseNameIsNotUtf8GetsTheEntry) {
+    const std::string config = env_.root() / "config\xE9";
+    test::ScopedEnv env("XDG_CONFIG_HOME", config);
+    test::ScopedProgramFolder folder(programs_ / "Vell Gaming Tools");
+    ASSERT_TRUE(SetAutorun(true));
+    EXPECT_TRUE(std::filesystem::is_regular_file(config + "/autostart/Vell Mouse.desktop"));
+    EXPECT_TRUE(IsAutorunOn());
+    std::set<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(env_.root().path()))
+        made.insert(entry.path().filename().string());
+    EXPECT_EQ(made, (std::set<std::string>{"config", "config\xE9", "data", "home", "runtime"}));
 }
 
 TEST_F(AutorunSwitchTest, AnEntryTheDesktopWasToldToSkipCountsAsOff) {
