@@ -54,9 +54,9 @@ int Interpolate(const TransitionAlpha& range, int step, int steps) {
 Image MRender::LoadImageFromFile(const CString& path) {
     // Reading a folder as a file throws inside the stream library, and a skin name may well be a folder.
     std::error_code error;
-    const std::string utf8 = ToUtf8(path);
-    if (path.empty() || !std::filesystem::is_regular_file(utf8, error)) return {};
-    return Image::FromFile(utf8);
+    const std::string bytes = PathToBytes(path);
+    if (path.empty() || !std::filesystem::is_regular_file(bytes, error)) return {};
+    return Image::FromFile(bytes);
 }
 
 Image MRender::LoadImageFromFileEx(const CString& path, int width, int height) {
@@ -265,7 +265,7 @@ bool MRender::SaveBitmapToFile(const Bitmap& bitmap, const CString& file) {
             row[x * 3 + 2] = RedOf(c);
         }
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(ToUtf8(file).c_str(), "wb"), &std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(PathToBytes(file).c_str(), "wb"), &std::fclose);
     if (!f) return false;
     return std::fwrite(out.data(), 1, out.size(), f.get()) == out.size() && std::fflush(f.get()) == 0;
 }

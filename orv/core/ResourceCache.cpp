@@ -97,7 +97,7 @@ CString GetProgramFolder() {
     if (n <= 0) return L"./";
     std::string exe(buffer, std::size_t(n));
     exe.erase(exe.find_last_of('/') + 1);
-    return FromUtf8(exe);
+    return PathFromBytes(exe);
 }
 
 void SetProgramFolderForTesting(const CString& folder) {
@@ -169,7 +169,7 @@ std::shared_ptr<const Image> ResourceCache::GetBKImage() const {
 void ResourceCache::InitFonts() {
     const CString file = GetProgramFolder() + L"font/OpenSans-Semibold.ttf";
     std::error_code error;
-    if (std::filesystem::is_regular_file(ToUtf8(file), error)) AddTempFont(L"Open Sans Semibold", file);
+    if (std::filesystem::is_regular_file(PathToBytes(file), error)) AddTempFont(L"Open Sans Semibold", file);
     for (unsigned id : {kResFontRegular, kResFontLight, kResFontSemibold}) AddGDITempFont(id);
 }
 
@@ -182,7 +182,7 @@ bool ResourceCache::AddGDITempFont(unsigned resId) {
 }
 
 bool ResourceCache::AddTempFont(const CString& name, const CString& file) {
-    if (name.empty() || file.empty() || !RegisterFontFile(ToUtf8(file))) return false;
+    if (name.empty() || file.empty() || !RegisterFontFile(PathToBytes(file))) return false;
     std::lock_guard lock(fontLock_);
     fonts_[name] = name;
     return true;

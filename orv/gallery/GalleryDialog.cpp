@@ -318,7 +318,7 @@ void GalleryDialog::Animation(CRect card) {
     const CRect in = Inner(card);
     if (auto* gif =
             Make<CGifPicture>(L"CGifPicture", CRect(in.left, in.top + 4, in.left + 48, in.top + 52))) {
-        if (!gif->SetImage(FromUtf8(ORV_GALLERY_GIF).c_str(), 1))
+        if (!gif->SetImage(PathFromBytes(ORV_GALLERY_GIF).c_str(), 1))
             std::fprintf(stderr, "orv-gallery: the animation %s cannot be read\n", ORV_GALLERY_GIF);
         // Frame 0 for the reference image; running when shown.
         if (live_) gif->SetRunState(1, 0);

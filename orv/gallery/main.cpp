@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orv-gallery: %s\n", art.Error().c_str());
         return 1;
     }
-    Orv::SetProgramFolderForTesting(Orv::FromUtf8(art.ProgramFolder()));
+    Orv::SetProgramFolderForTesting(Orv::PathFromBytes(art.ProgramFolder()));
 
     int result = 0;
     {

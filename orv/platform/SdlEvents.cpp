@@ -231,7 +231,7 @@ void TranslateSdlEvent(const SDL_Event& event, TranslationState& s, std::vector<
             const EventTarget t = target(event.drop.windowID);
             if (t.window.IsNull() || !event.drop.file) break;
             Push(out, t.window, Msg::DropFiles);
-            out.back().text = FromUtf8(event.drop.file);
+            out.back().text = PathFromBytes(event.drop.file);
             break;
         }
         default:

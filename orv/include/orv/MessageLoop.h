@@ -18,7 +18,7 @@ struct Message {
     WParam wParam = 0;
     LParam lParam = 0;
     CRect rect;                  // Paint: the update rectangle in client coordinates
-    CString text;                // DropFiles: the file's path
+    CString text;                // DropFiles: the file's path (see PathFromBytes)
     std::function<void()> task;  // RunTask: the closure to run on the loop's thread
 };
 

@@ -25,7 +25,8 @@ struct ImgResInfo {
     bool IsMissing() const { return !image || image->IsEmpty(); }
 };
 
-// The folder of the running program with a trailing '/'; tests may point it elsewhere.
+// The folder of the running program with a trailing '/'; tests may point it elsewhere. Like every path the
+// library takes or gives, it is carried as PathFromBytes carries it.
 ORV_API CString GetProgramFolder();
 ORV_API void SetProgramFolderForTesting(const CString& folder);
 // Program folder + "skins/" + the theme.

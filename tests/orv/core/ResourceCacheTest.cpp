@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 #include <vector>
@@ -134,6 +135,25 @@ TEST_F(SkinFixture, BackgroundImageLoadsOrLeavesNone) {
     }
     EXPECT_TRUE(cache.LoadBKImage(102u));
     EXPECT_FALSE(cache.LoadBKImage(9999u));
+}
+
+// File names are bytes: a program folder named in Latin-1 still holds its skin, and a picture saved
+// there lands under that name.
+TEST(SkinFolder, AProgramFolderWhoseNameIsNotUtf8StillHoldsItsSkin) {
+    vantrel::test::TempDir dir;
+    const std::string program = dir / "Jogos\xE9";
+    vantrel::test::WriteFile(program + "/skins/theme1/.keep", "");
+    ASSERT_TRUE(Bitmap(100, 8).WritePng(program + "/skins/theme1/wide.png"));
+    SetProgramFolderForTesting(PathFromBytes(program));
+    ResourceCache cache;
+    const auto info = cache.AddImgResInfo(L"wide.png", 1);
+    EXPECT_TRUE(info && !info->IsMissing());
+    EXPECT_TRUE(cache.LoadBKImage(L"wide.png"));
+    SetProgramFolderForTesting(L"");
+
+    EXPECT_TRUE(MRender::SaveBitmapToFile(Bitmap(4, 4), PathFromBytes(program + "/shot.bmp")));
+    EXPECT_TRUE(std::filesystem::is_regular_file(program + "/shot.bmp"));
+    EXPECT_FALSE(MRender::LoadImageFromFile(PathFromBytes(program + "/shot.bmp")).IsEmpty());
 }
 
 TEST(EmbeddedResources, ScrollBarImagesAndFontsAreInTheLibrary) {
