@@ -212,6 +212,12 @@ void DeviceCatalogue::ShowConnectionLocked(bool present, int current, int select
 }
 
 void DeviceCatalogue::UpdateUSBDevice(const DeviceInterfaceChange& change) {
+    if (change.event == kDeviceNodesChanged) {
+        // Arrivals and removals may both have been missed; the arrival task rebuilds the list whole and
+        // sends what a mouse found there is owed.
+        host_.QueueTask(kTaskDeviceArrived);
+        return;
+    }
     const bool arrival = change.event == kDeviceArrival;
     if (!arrival && change.event != kDeviceRemoveComplete) return;
     // Removals matter only while something is shown as present.

@@ -56,7 +56,8 @@ public:
     // supported interface.
     void UpdateConnection();
     // Turns an interface change of a supported device into the arrival or removal task. Only the
-    // vendor interface (MI_02) counts; other changes are ignored.
+    // vendor interface (MI_02) counts; other changes are ignored. Missed changes become the arrival
+    // task, which rebuilds the whole list.
     void UpdateUSBDevice(const DeviceInterfaceChange& change);
     // Starts listening for interface changes; false when the system does not announce them (changes
     // from the stand-in and from tests still arrive through Hotplug()).

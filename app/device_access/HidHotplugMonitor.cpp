@@ -3,6 +3,7 @@
 #include <libudev.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,13 +86,29 @@ public:
     // Waits for the next change; false once woken to end or when the connection fails.
     bool Next(DeviceInterfaceChange& change, bool& got) {
         got = false;
-        pollfd fds[2] = {{udev_monitor_get_fd(monitor_.get()), POLLIN, 0}, {wake_->get(), POLLIN, 0}};
+        const int fd = udev_monitor_get_fd(monitor_.get());
+        pollfd fds[2] = {{fd, POLLIN, 0}, {wake_->get(), POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0) return errno == EINTR;
         if (fds[1].revents != 0) return false;
-        if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+        if (fds[0].revents & (POLLHUP | POLLNVAL)) return false;
+        if (fds[0].revents & POLLERR) {
+            // Reading the error clears it. A burst of announcements too large for the socket's buffer
+            // (many devices at once) is no reason to stop listening, but what was dropped is unknown.
+            int error = 0;
+            socklen_t length = sizeof error;
+            if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) return false;
+            if (error == 0) return true;
+            if (error != ENOBUFS) return false;
+            return Dropped(change, got);
+        }
         if (!(fds[0].revents & POLLIN)) return true;
+        errno = 0;
         const std::unique_ptr<udev_device, DeviceDeleter> device(udev_monitor_receive_device(monitor_.get()));
-        if (!device) return true;
+        if (!device) {
+            // The library reads on while more waits, so the overflow may surface here instead.
+            if (errno == ENOBUFS) return Dropped(change, got);
+            return true;
+        }
         const char* action = udev_device_get_action(device.get());
         if (!action) return true;
         if (std::strcmp(action, "add") == 0) {
@@ -109,6 +126,12 @@ public:
     }
 
 private:
+    static bool Dropped(DeviceInterfaceChange& change, bool& got) {
+        change = DeviceInterfaceChange{kDeviceNodesChanged, {}};
+        got = true;
+        return true;
+    }
+
     std::unique_ptr<udev, UdevDeleter> context_;
     std::unique_ptr<udev_monitor, MonitorDeleter> monitor_;
     std::unique_ptr<FileDescriptor> wake_;
@@ -123,7 +146,10 @@ HidHotplugMonitor::~HidHotplugMonitor() {
 }
 
 bool HidHotplugMonitor::Start() {
-    if (thread_.joinable()) return true;
+    if (listening_) return true;
+    // A thread that ended on a failed connection is gone for good: a new connection takes its place.
+    if (thread_.joinable()) thread_.join();
+    udev_.reset();
     {
         std::lock_guard lock(channel_->mutex);
         if (!channel_->open) return false;
@@ -131,10 +157,12 @@ bool HidHotplugMonitor::Start() {
     auto connection = std::make_unique<Udev>();
     if (!connection->Open()) return false;
     udev_ = std::move(connection);
+    listening_ = true;
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
         // No thread to be had: go on without udev, as where it cannot be reached.
+        listening_ = false;
         udev_.reset();
         return false;
     }
@@ -147,6 +175,7 @@ void HidHotplugMonitor::Run() {
     while (udev_->Next(change, got)) {
         if (got) channel_->Deliver(change);
     }
+    listening_ = false;
 }
 
 void HidHotplugMonitor::Stop() {
@@ -155,6 +184,7 @@ void HidHotplugMonitor::Stop() {
         udev_->Wake();
         thread_.join();
     }
+    listening_ = false;
     udev_.reset();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,9 +29,11 @@ public:
 
     // Starts listening to udev. False when udev cannot be reached; the program goes on without it, and
     // changes still arrive through Deliver. Where udev announces nothing (containers), listening starts
-    // and simply never hears anything. True, with nothing done, while already listening.
+    // and simply never hears anything. True, with nothing done, while already listening; a monitor whose
+    // connection failed since starts anew.
     bool Start();
-    bool IsListening() const { return thread_.joinable(); }
+    // False again once the connection to udev has failed for good.
+    bool IsListening() const { return listening_; }
     // Ends listening and closes the sink for good: once it returns, no change reaches the sink, also
     // none from a plug listener handed out earlier. Safe to call more than once.
     void Stop();
@@ -50,6 +53,7 @@ private:
     std::shared_ptr<Channel> channel_;
     std::unique_ptr<Udev> udev_;
     std::thread thread_;
+    std::atomic<bool> listening_ = false;
 };
 
 }  // namespace vantrel

@@ -13,6 +13,9 @@ namespace vantrel {
 // always used.
 inline constexpr unsigned kDeviceArrival = 0x8000;
 inline constexpr unsigned kDeviceRemoveComplete = 0x8004;
+// Changes were missed (the system dropped announcements it could not queue): what is there must be looked
+// at again as a whole. It names no interface.
+inline constexpr unsigned kDeviceNodesChanged = 0x0007;
 
 // One interface arriving or leaving. The path carries "VID_%04X&PID_%04X&MI_%02X" so the catalogue can
 // tell which supported device and which of its interfaces it is.

@@ -1,7 +1,19 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <linux/netlink.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -97,6 +109,7 @@ TEST(Hotplug, ChangesBecomeTasksOnlyForTheVendorInterfaceOfSupportedDevices) {
         {"unrelated device arrives", Arrival("/dev/hidraw7#VID_046D&PID_C31C&MI_02"), {}, -2},
         {"supported mouse interface leaves", Removal("/dev/hidraw2#VID_3A7C&PID_5101&MI_00"), {}, -2},
         {"other device-change code", {0x8001, "/dev/hidraw2#VID_3A7C&PID_5101&MI_02"}, {}, -2},
+        {"announcements were dropped", {kDeviceNodesChanged, ""}, {kTaskDeviceArrived}, -2},
         {"vendor interface leaves, any case",
          Removal("/dev/hidraw2#vid_3a7c&pid_5103&mi_02"),
          {kTaskDeviceRemoved},
@@ -164,6 +177,172 @@ TEST(Hotplug, TheListeningThreadStopsCleanlyWhileChangesArrive) {
         for (std::thread& t : reporters) t.join();
         EXPECT_LE(delivered, 600);
     }
+}
+
+// Announcements as udev's daemon sends them to its listeners, made in a network namespace of this
+// test's own so that no other listener on the machine hears them.
+class UdevAnnouncer {
+public:
+    UdevAnnouncer() : fd_(::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT)) {
+        sockaddr_nl self{};
+        self.nl_family = AF_NETLINK;
+        if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&self), sizeof self) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~UdevAnnouncer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool usable() const { return fd_ >= 0; }
+
+    // A hidraw device arriving, in the daemon's format: a header its listeners filter on in the kernel,
+    // then the device's properties.
+    bool Add(const std::string& devpath, const std::string& devnode) {
+        std::string properties;
+        for (const std::string& p :
+             {std::string("ACTION=add"), "DEVPATH=" + devpath, std::string("SUBSYSTEM=hidraw"),
+              "DEVNAME=" + devnode, std::string("SEQNUM=") + std::to_string(++seqnum_)})
+            properties += p + '\0';
+        struct Header {
+            char prefix[8] = "libudev";
+            std::uint32_t magic = htonl(0xFEEDCAFE);
+            std::uint32_t headerSize = sizeof(Header);
+            std::uint32_t propertiesOffset = sizeof(Header);
+            std::uint32_t propertiesLength = 0;
+            std::uint32_t subsystemHash = htonl(MurmurHash2("hidraw"));
+            std::uint32_t devtypeHash = 0;
+            std::uint32_t tagBloomHigh = 0;
+            std::uint32_t tagBloomLow = 0;
+        } header;
+        header.propertiesLength = static_cast<std::uint32_t>(properties.size());
+        std::string message(reinterpret_cast<const char*>(&header), sizeof header);
+        return Send(message + properties);
+    }
+    // A burst the listener's buffer cannot hold while nobody reads it: the kernel drops the rest.
+    bool Flood() {
+        const std::string noise(6000, 'x');
+        for (int i = 0; i < 64; ++i) {
+            if (!Send(noise)) return false;
+        }
+        return true;
+    }
+
+private:
+    bool Send(const std::string& message) {
+        sockaddr_nl udevGroup{};
+        udevGroup.nl_family = AF_NETLINK;
+        udevGroup.nl_groups = 2;
+        return ::sendto(fd_, message.data(), message.size(), 0, reinterpret_cast<sockaddr*>(&udevGroup),
+                        sizeof udevGroup) >= 0;
+    }
+    // The hash udev's listeners match the subsystem with.
+    static std::uint32_t MurmurHash2(std::string_view key) {
+        constexpr std::uint32_t m = 0x5bd1e995;
+        std::uint32_t h = static_cast<std::uint32_t>(key.size());
+        std::size_t i = 0;
+        for (; i + 4 <= key.size(); i += 4) {
+            std::uint32_t k;
+            std::memcpy(&k, key.data() + i, 4);
+            k *= m;
+            k ^= k >> 24;
+            k *= m;
+            h = h * m ^ k;
+        }
+        switch (key.size() - i) {
+            case 3:
+                h ^= static_cast<std::uint8_t>(key[i + 2]) << 16;
+                [[fallthrough]];
+            case 2:
+                h ^= static_cast<std::uint8_t>(key[i + 1]) << 8;
+                [[fallthrough]];
+            case 1:
+                h ^= static_cast<std::uint8_t>(key[i]);
+                h *= m;
+        }
+        h ^= h >> 13;
+        h *= m;
+        h ^= h >> 15;
+        return h;
+    }
+
+    int fd_;
+    int seqnum_ = 0;
+};
+
+// udev's library asks for a very large receive buffer; a small one lets a short burst overflow it. The
+// monitor keeps its socket to itself, so it is found among this process's descriptors.
+void ShrinkUdevSockets() {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        int domain = 0, protocol = 0;
+        socklen_t length = sizeof domain;
+        if (::getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0 || domain != AF_NETLINK) continue;
+        length = sizeof protocol;
+        if (::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) != 0 ||
+            protocol != NETLINK_KOBJECT_UEVENT)
+            continue;
+        const int size = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
+}
+
+// A burst of announcements larger than the socket can queue makes the kernel drop some and flag the
+// socket. Listening must go on, and the loss must be told, since arrivals or removals may be among it.
+TEST(Hotplug, ListeningGoesOnAfterTheSystemDroppedAnnouncements) {
+    constexpr int kCannotRun = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNET) != 0) ::_exit(kCannotRun);
+        UdevAnnouncer udev;
+        if (!udev.usable()) ::_exit(kCannotRun);
+        // The sink holds the listening thread on each arrival until the test lets it go, so the burst
+        // meets a socket nobody reads.
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<unsigned> events;
+        bool hold = true;
+        HidHotplugMonitor monitor([&](const DeviceInterfaceChange& change) {
+            std::unique_lock lock(mutex);
+            events.push_back(change.event);
+            changed.notify_all();
+            changed.wait(lock, [&] { return !hold || change.event != kDeviceArrival; });
+        });
+        if (!monitor.Start()) ::_exit(kCannotRun);
+        ShrinkUdevSockets();
+        const auto seen = [&](std::size_t count) {
+            std::unique_lock lock(mutex);
+            return changed.wait_for(lock, std::chrono::seconds(10), [&] { return events.size() >= count; });
+        };
+        const std::string devpath = "/devices/pci0000:00/0000:00:14.0/usb1/1-4/1-4:1.2/0003:3A7C:5101.0007";
+        for (int burst = 0; burst < 2; ++burst) {
+            if (!udev.Add(devpath + "/hidraw/hidraw3", "/dev/hidraw3")) ::_exit(kCannotRun);
+            if (!seen(2 * burst + 1)) ::_exit(10 + burst);  // the arrival never came
+            if (!udev.Flood()) ::_exit(kCannotRun);
+            {
+                std::lock_guard lock(mutex);
+                hold = false;
+                changed.notify_all();
+            }
+            if (!seen(2 * burst + 2)) ::_exit(20 + burst);  // the loss went untold
+            std::lock_guard lock(mutex);
+            for (int i = 0; i <= burst; ++i) {
+                if (events[2 * i] != kDeviceArrival || events[2 * i + 1] != kDeviceNodesChanged)
+                    ::_exit(30 + i);
+            }
+            if (!monitor.IsListening()) ::_exit(40 + burst);
+            hold = true;
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotRun) GTEST_SKIP() << "no network namespace or udev socket of our own";
+    // 1x: the arrival of burst x never came; 2x: its loss went untold; 3x: other changes came; 4x: the
+    // monitor stopped listening.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // The worker rebuilds while the window's thread follows hotplug and the user picks the model.
