@@ -48,10 +48,14 @@ int SelectDevice(const std::vector<DeviceListRow>& rows, int deviceType) {
     return -1;
 }
 
-// With no card selected the list settles on its first one.
-int SelectedType(const std::vector<DeviceListRow>& rows, int selected) {
+// The model of the selected card; with none (no mouse at all) the model the user chose stays, unless the
+// catalogue does not know it, and then the first one is taken.
+int SelectedType(const std::vector<DeviceListRow>& rows, int selected, int wanted) {
     if (rows.empty()) return 0;
-    return rows[std::max(selected, 0)].deviceType;
+    if (selected >= 0) return rows[selected].deviceType;
+    const bool known =
+        std::any_of(rows.begin(), rows.end(), [&](const DeviceListRow& r) { return r.deviceType == wanted; });
+    return known ? wanted : rows.front().deviceType;
 }
 
 std::string Upper(std::string text) {
@@ -159,7 +163,7 @@ void DeviceCatalogue::UpdateDeviceList() {
         SetDeviceVersion(rows_, entry.deviceType, entry.releaseNumber);
     }
     const int selected = SelectDevice(rows_, wanted);
-    const int current = SelectedType(rows_, selected);
+    const int current = SelectedType(rows_, selected, wanted);
 
     transport_.SelectDeviceType(current);
     selectedType_ = current;

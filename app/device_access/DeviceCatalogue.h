@@ -49,7 +49,9 @@ public:
     void LoadDeviceCatalogue();
     // Switches the store and the description to the stored model.
     void LoadDeviceDescription();
-    // Enumerates again and works out the connection of the stored model.
+    // Enumerates again and works out the connection of the stored model. A mouse of another model that
+    // is present while the stored one is not becomes the model; with none present the stored model
+    // stays.
     void UpdateDeviceList();
     // Shows again where commands go, without enumerating: a receiver becomes connected once its mouse
     // has been heard, which the notification poll finds out after the rebuild. Nothing without any

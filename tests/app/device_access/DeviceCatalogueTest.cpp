@@ -158,6 +158,37 @@ TEST(DeviceCatalogue, TheStoredModelIsChosenAndAnUnknownOneFallsBackToTheFirst) 
     }
 }
 
+// With no mouse to say which model it is, the user's choice stands: a rebuild neither stores another
+// model nor opens its profiles.
+TEST(DeviceCatalogue, WithNoMouseTheChosenModelIsKept) {
+    ProgramFolder folder(kTwoModels);
+    CatalogueRig rig(folder.path());
+    WriteDeviceType(202);
+    rig.catalogue.LoadDeviceCatalogue();
+    const std::string v9 = ConfigStore::DatabaseFileFor(GetUserDataFolder(), L"vell_strix_v9");
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        rig.Rebuild();
+        EXPECT_EQ(ReadDeviceType(), 202);
+        EXPECT_EQ(rig.catalogue.SelectedDeviceType(), 202);
+        EXPECT_EQ(rig.transport.SelectedDeviceType(), 202);
+        EXPECT_EQ(rig.store.DatabaseFile(), v9);
+        EXPECT_EQ(rig.host.State().modelKey, L"vell_strix_v9");
+    }
+
+    // A mouse of the other model is what the user works with once it is there.
+    rig.standIn->Plug(kConnectionUsb);
+    rig.Rebuild();
+    EXPECT_EQ(ReadDeviceType(), kModel);
+    rig.standIn->Unplug(kConnectionUsb);
+    rig.Rebuild();
+    EXPECT_EQ(ReadDeviceType(), kModel);
+
+    // A stored model the catalogue does not know falls back to its first.
+    WriteDeviceType(999);
+    rig.Rebuild();
+    EXPECT_EQ(ReadDeviceType(), kModel);
+}
+
 TEST(DeviceCatalogue, ChoosingAnotherModelSwitchesTheStoreAndQueuesTheRebuild) {
     ProgramFolder folder(kTwoModels);
     CatalogueRig rig(folder.path());
