@@ -89,7 +89,7 @@ void DeviceCatalogue::LoadDeviceCatalogue() {
     {
         std::lock_guard lock(operationMutex_);
         transport_.ClearDeviceIds();
-        ReadDeviceList(text::ToUtf8(GetExeFolder()) + "/config.xml", list_);
+        ReadDeviceList(text::PathToBytes(GetExeFolder()) + "/config.xml", list_);
         rows_.clear();
         for (const DeviceModelRecord& model : list_.models)
             rows_.push_back(DeviceListRow{model.name, model.deviceType, DeviceFolderFile(model.image)});
@@ -135,7 +135,7 @@ void DeviceCatalogue::LoadDescriptionLocked() {
     host_.SetModel(stored, modelKey);
 
     DeviceDescription description;
-    if (!ReadDeviceDescription(text::ToUtf8(DeviceFolderFile(modelKey + L".xml")), description)) return;
+    if (!ReadDeviceDescription(text::PathToBytes(DeviceFolderFile(modelKey + L".xml")), description)) return;
     if (description.image && !description.image->empty())
         description.image = DeviceFolderFile(*description.image);
     if (description.lighting) lighting_ = *description.lighting;

@@ -23,7 +23,7 @@ struct CatalogueRig {
         // Start-up makes the settings folder (the device type is only written into an existing one) and
         // the user data folder that holds the databases.
         std::filesystem::create_directories(GetSettingsFolder());
-        std::filesystem::create_directories(Orv::ToUtf8(GetUserDataFolder()));
+        std::filesystem::create_directories(Orv::PathToBytes(GetUserDataFolder()));
         SetLanguageId(kLanguageEnglish);
     }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CatalogueRig.h"
 #include "shell/AppSettings.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "text/Utf8.h"
 
@@ -95,6 +97,29 @@ TEST(DeviceCatalogue, TheShippedCatalogueAndDescriptionLoad) {
         EXPECT_EQ(std::pair(row.macroType, row.macroValue), defaults[i]) << "button " << i;
         EXPECT_FALSE(buttons.items[i].caption.empty()) << "button " << i;
     }
+}
+
+// File names are bytes: a program folder and a data folder named in Latin-1 still give the model, its
+// description and its database, each under its own name.
+TEST(DeviceCatalogue, FoldersWhoseNamesAreNotUtf8StillGiveTheModel) {
+    test::TempDir root;
+    const std::string program = root / "Jogos\xE9";
+    std::filesystem::copy(test::SourceDataFolder(), program, std::filesystem::copy_options::recursive);
+    CatalogueRig rig(program);
+    test::ScopedEnv data("XDG_DATA_HOME", root / "data\xE9");
+    std::filesystem::create_directories(text::PathToBytes(GetUserDataFolder()));  // as start-up does
+    rig.catalogue.LoadDeviceCatalogue();
+
+    ASSERT_EQ(rig.catalogue.Models().size(), 1u);
+    EXPECT_EQ(rig.catalogue.Models()[0].modelKey, L"vell_strix_v8");
+    const auto state = rig.host.State();
+    ASSERT_EQ(state.rows.size(), 1u);
+    EXPECT_EQ(text::PathToBytes(state.rows[0].picture), program + "/device/vell_strix_v8.png");
+    ASSERT_EQ(state.descriptions.size(), 1u);
+    EXPECT_TRUE(state.descriptions[0].buttons);
+    EXPECT_TRUE(rig.store.IsDatabaseOpen());
+    EXPECT_EQ(rig.store.DatabaseFile().rfind(root / "data\xE9/", 0), 0u) << rig.store.DatabaseFile();
+    EXPECT_TRUE(std::filesystem::is_regular_file(rig.store.DatabaseFile()));
 }
 
 TEST(DeviceCatalogue, AnUnusableConfigGivesAnEmptyCatalogueThatRecognisesNothing) {
