@@ -79,26 +79,34 @@ std::string MakeUdevRules(const DeviceList& list) {
     std::string rules =
         "# Generated from config.xml when the program is built. Gives the user of the active seat access\n"
         "# to the supported mice's hidraw devices, and to nothing else.\n";
-    std::vector<std::pair<int, int>> done;
+    // Repeats are skipped rule by rule: a cable and a Bluetooth link may share their identifiers, and
+    // each still needs its own rule.
+    std::vector<std::string> written;
     for (const DeviceModelRecord& mode : list.modes) {
         if (mode.vendorId == 0 || mode.productId == 0) continue;
-        const std::pair ids{mode.vendorId, mode.productId};
-        if (std::find(done.begin(), done.end(), ids) != done.end()) continue;
-        done.push_back(ids);
+        std::vector<std::string> lines;
         char line[160];
-        rules += "\n# " + CommentText(mode.name + L", " + mode.description) + "\n";
         std::snprintf(line, sizeof line,
                       "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", "
                       "TAG+=\"uaccess\"\n",
                       mode.vendorId, mode.productId);
-        rules += line;
+        lines.push_back(line);
         if (mode.connectionKind == kBluetoothKind) {
             // A Bluetooth link has no USB parent to carry the identifiers; the HID device's own name
             // (bus 0005, vendor, product, instance) does.
             std::snprintf(line, sizeof line,
                           "SUBSYSTEM==\"hidraw\", KERNELS==\"0005:%04X:%04X.*\", TAG+=\"uaccess\"\n",
                           mode.vendorId, mode.productId);
-            rules += line;
+            lines.push_back(line);
+        }
+        std::erase_if(lines, [&](const std::string& rule) {
+            return std::find(written.begin(), written.end(), rule) != written.end();
+        });
+        if (lines.empty()) continue;
+        rules += "\n# " + CommentText(mode.name + L", " + mode.description) + "\n";
+        for (std::string& rule : lines) {
+            rules += rule;
+            written.push_back(std::move(rule));
         }
     }
     return rules;

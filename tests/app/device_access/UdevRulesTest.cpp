@@ -60,5 +60,23 @@ TEST(UdevRules, UnusableAndRepeatedIdentifiersGetNoRuleOfTheirOwn) {
     }
 }
 
+// A cable mode listed before a Bluetooth mode with the same identifiers: the Bluetooth link, which has
+// no USB parent, still needs its own rule.
+TEST(UdevRules, ABluetoothLinkSharingTheCablesIdentifiersGetsItsOwnRule) {
+    test::TempDir dir;
+    test::WriteFile(dir / "config.xml", R"(<config><device>
+<mouse name="A" device_type="1"><mode value="0" desc="cable" vid="3A7C" pid="5101"/>
+<mode value="2" desc="Bluetooth" vid="3A7C" pid="5101"/><mode value="2" desc="again" vid="3A7C" pid="5101"/></mouse>
+</device></config>)");
+    DeviceList list;
+    ASSERT_TRUE(ReadDeviceList(dir / "config.xml", list));
+    const std::string rules = MakeUdevRules(list);
+    const std::string cable =
+        "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"3a7c\", ATTRS{idProduct}==\"5101\", TAG+=\"uaccess\"\n";
+    const std::string bluetooth = "SUBSYSTEM==\"hidraw\", KERNELS==\"0005:3A7C:5101.*\", TAG+=\"uaccess\"\n";
+    EXPECT_EQ(rules.substr(rules.find("\n\n")),
+              "\n\n# A, cable\n" + cable + "\n# A, Bluetooth\n" + bluetooth);
+}
+
 }  // namespace
 }  // namespace vantrel
