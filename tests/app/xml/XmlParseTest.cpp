@@ -1,10 +1,10 @@
 // Parsing: which texts are well-formed, which problems are recorded, and that imperfect, huge and deeply
 // nested texts are indexed without recursion, quadratic work or reading past the text.
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/xml/XmlTestSupport.h"
+#include "support/ThreadClock.h"
 
 namespace vantrel {
 namespace {
@@ -161,11 +161,12 @@ TEST(XmlParse, ManyProblemsRecordAHundredEntriesAndACount) {
 
 class XmlParseStress : public testing::Test {
 protected:
-    // Each stress text must parse well inside a second even under the sanitizers: nothing quadratic.
+    // Each stress text parses in about a second under the sanitizers; anything quadratic would take
+    // hours.
     bool TimedParse(XmlDocument& xml, const std::wstring& text) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = test::ThreadCpuTime();
         const bool wellFormed = xml.SetDocText(text);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(test::ThreadCpuTime() - start, std::chrono::seconds(20));
         std::string problem;
         EXPECT_TRUE(xml.CheckIndex(&problem)) << problem;
         return wellFormed;

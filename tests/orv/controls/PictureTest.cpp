@@ -9,6 +9,7 @@
 #include "orv/controls/DisplayTestSupport.h"
 #include "orv/core/ControlTestSupport.h"
 #include "orv/core/RenderTestSupport.h"
+#include "support/ThreadClock.h"
 
 namespace Orv {
 namespace {
@@ -222,9 +223,9 @@ TEST_F(PictureTest, ATinyPictureTiledOverAWindowDrawsAtOnce) {
     MPicture picture(&dialog, 1, CRect(0, 0, 800, 600));
     ASSERT_EQ(picture.SetImage(dot, 1), 1);
     picture.SetShowMode(SHOW_MODE_TILE);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = vantrel::test::ThreadCpuTime();
     const Bitmap b = Render(picture, 800, 600);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_LT(vantrel::test::ThreadCpuTime() - start, std::chrono::milliseconds(200));
     EXPECT_EQ(b.Pixel(0, 0), kGreen);
     EXPECT_EQ(b.Pixel(799, 599), kGreen);
 }

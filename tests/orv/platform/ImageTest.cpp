@@ -12,6 +12,7 @@
 #include "orv/Bitmap.h"
 #include "orv/Canvas.h"
 #include "orv/Image.h"
+#include "support/ThreadClock.h"
 
 namespace Orv {
 namespace {
@@ -213,10 +214,10 @@ TEST_F(ImageTest, HostilePicturesComeBackEmptyAtOnce) {
         {"SVG claiming 12000 x 12000", std::vector<std::uint8_t>(svg.begin(), svg.end())},
     };
     for (const auto& c : cases) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = vantrel::test::ThreadCpuTime();
         const Image image = Image::FromMemory(c.bytes);
         EXPECT_TRUE(image.IsEmpty()) << c.what;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.what;
+        EXPECT_LT(vantrel::test::ThreadCpuTime() - start, std::chrono::seconds(2)) << c.what;
     }
     // Animations within the budget keep every frame.
     EXPECT_EQ(Image::FromMemory(GifClaiming(64, 64, 300)).FrameCount(), 300);
