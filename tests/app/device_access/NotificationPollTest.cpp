@@ -159,12 +159,28 @@ TEST_F(Notifications, AReportThatCameInPlaceOfAnAnswerIsHandledByTheNextPoll) {
     EXPECT_TRUE(battery[0].charging);
 }
 
-TEST(NotificationPoll, AReceiverWhoseMouseWakesIsShownConnectedAndGetsWhatItMissed) {
+// A receiver whose mouse is switched off, the first scan done, the worker listening.
+class SleepingReceiver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.parts.standIn->SetMouseOn(false);
+        rig.parts.standIn->Plug(kConnectionReceiver);
+        rig.worker.Start();
+        ASSERT_TRUE(rig.RunTask(kTaskInitialise));
+    }
+    // Waits until the window shows the mouse connected or not.
+    bool ShownConnected(bool connected) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (rig.parts.catalogue.DeviceConnected() != connected &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        return rig.parts.catalogue.DeviceConnected() == connected;
+    }
+
     WorkerRig rig;
-    rig.parts.standIn->SetMouseOn(false);
-    rig.parts.standIn->Plug(kConnectionReceiver);
-    rig.worker.Start();
-    ASSERT_TRUE(rig.RunTask(kTaskInitialise));
+};
+
+TEST_F(SleepingReceiver, WhenItsMouseWakesItIsShownConnectedAndGetsWhatItMissed) {
     auto connection = rig.parts.host.State().connection;
     ASSERT_TRUE(connection);
     EXPECT_TRUE(connection->devicePresent);
@@ -191,29 +207,14 @@ TEST(NotificationPoll, AReceiverWhoseMouseWakesIsShownConnectedAndGetsWhatItMiss
 
     // The receiver says the mouse went: shown as the receiver alone again.
     rig.parts.standIn->SetMouseOn(false);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (rig.parts.catalogue.DeviceConnected() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    EXPECT_FALSE(rig.parts.catalogue.DeviceConnected());
+    EXPECT_TRUE(ShownConnected(false));
     EXPECT_TRUE(rig.parts.catalogue.DevicePresent());
     EXPECT_EQ(rig.parts.host.State().connection->captionText, kCaptionNotConnected);
 }
 
-TEST(NotificationPoll, ACommandToAReceiverWhoseMouseJustWentIsOwedNotCountedAsSent) {
-    WorkerRig rig;
-    rig.parts.standIn->SetMouseOn(false);
-    rig.parts.standIn->Plug(kConnectionReceiver);
-    rig.worker.Start();
-    ASSERT_TRUE(rig.RunTask(kTaskInitialise));
-    const auto shownConnected = [&rig](bool connected) {
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (rig.parts.catalogue.DeviceConnected() != connected &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
-        return rig.parts.catalogue.DeviceConnected() == connected;
-    };
+TEST_F(SleepingReceiver, ACommandSentJustAfterItsMouseWentIsOwedNotCountedAsSent) {
     rig.parts.standIn->SetMouseOn(true);
-    ASSERT_TRUE(shownConnected(true));
+    ASSERT_TRUE(ShownConnected(true));
     rig.host.Clear();
 
     // The receiver's news waits in the pipe when the write is taken, ahead of the next poll.
@@ -224,7 +225,7 @@ TEST(NotificationPoll, ACommandToAReceiverWhoseMouseJustWentIsOwedNotCountedAsSe
     ASSERT_TRUE(rig.host.WaitForWrite(kTaskDpiTable));
     EXPECT_EQ(rig.host.Calls(Kind::WriteFinished)[0].write.outcome, DeviceWriteOutcome::Failed);
     for (const sim::ReceivedReport& report : rig.parts.standIn->Received()) EXPECT_FALSE(report.reachedMouse);
-    ASSERT_TRUE(shownConnected(false)) << "the poll shows the receiver without its mouse";
+    ASSERT_TRUE(ShownConnected(false)) << "the poll shows the receiver without its mouse";
 
     rig.parts.standIn->SetMouseOn(true);
     ASSERT_TRUE(rig.host.WaitForWrite(kTaskArrived));

@@ -4,9 +4,11 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
 int Truncate(double value) {
     return static_cast<int>(value);
 }
+#endif
 
 TEST(SanitizerBuild, ADoubleOutOfAnIntegersRangeIsReported) {
 #if defined(__SANITIZE_ADDRESS__)
