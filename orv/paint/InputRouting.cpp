@@ -221,6 +221,9 @@ LResult PaintManager::OnKeyDown(unsigned vk, LParam) {
     const unsigned repeat = 1;
     const unsigned modifiers = GetModifierCode();
     const std::weak_ptr<int> life = life_;
+    // A field being typed into keeps its keys whatever lies under the pointer.
+    if (TextFocus() && focus_->OnKeyDown(vk, repeat, modifiers)) return 1;
+    if (life.expired()) return 1;
     if (hover_ && hover_->OnKeyDown(vk, repeat, modifiers)) return 1;
     if (life.expired()) return 1;
     for (MControl* c : GetControls()) {

@@ -322,7 +322,6 @@ LResult PaintManager::OnWindowMessage(MessageId msg, WParam wParam, LParam lPara
         case Msg::Create:
         case Msg::Destroy:
         case Msg::Size:
-        case Msg::Char:
         case Msg::RButtonDblClk:
         case Msg::MouseHover:
             return 1;
@@ -331,6 +330,10 @@ LResult PaintManager::OnWindowMessage(MessageId msg, WParam wParam, LParam lPara
         case Msg::KeyDown:
         case Msg::SysKeyDown:
             return OnKeyDown(unsigned(wParam), lParam);
+        case Msg::Char:
+            return OnChar(char32_t(wParam));
+        case Msg::ImeComposition:
+            return OnComposition(whole ? whole->text : CString(), int(wParam));
         case Msg::Timer:
             OnTimer(wParam);
             return 0;

@@ -1,5 +1,7 @@
 #include "platform/SdlEvents.h"
 
+#include <algorithm>
+
 namespace Orv {
 
 namespace {
@@ -225,6 +227,13 @@ void TranslateSdlEvent(const SDL_Event& event, TranslationState& s, std::vector<
             const EventTarget t = target(event.text.windowID);
             if (t.window.IsNull()) break;
             for (wchar_t c : FromUtf8(event.text.text)) Push(out, t.window, Msg::Char, WParam(c));
+            break;
+        }
+        case SDL_TEXTEDITING: {
+            const EventTarget t = target(event.edit.windowID);
+            if (t.window.IsNull()) break;
+            Push(out, t.window, Msg::ImeComposition, WParam(std::max(event.edit.start, 0)));
+            out.back().text = FromUtf8(event.edit.text);
             break;
         }
         case SDL_DROPFILE: {

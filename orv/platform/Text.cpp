@@ -7,6 +7,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -81,6 +82,8 @@ struct TextLayoutData {
     int width = 0;
     TextAlign align = TextAlign::Left;
     TextWrap wrap = TextWrap::SingleLine;
+    int underlineStart = 0;
+    int underlineEnd = 0;
 };
 
 bool RegisterFontFile(const std::string& pathUtf8) {
@@ -162,6 +165,12 @@ PangoLayout* PreparedLayout(TextLayout& layout) {
     std::unique_ptr<PangoAttrList, AttrListDeleter> attrs(pango_attr_list_new());
     if (d->font.underline)
         pango_attr_list_insert(attrs.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (d->underlineEnd > d->underlineStart) {
+        PangoAttribute* line = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        line->start_index = guint(d->underlineStart);
+        line->end_index = guint(d->underlineEnd);
+        pango_attr_list_insert(attrs.get(), line);
+    }
     pango_layout_set_attributes(p, attrs.get());
 
     const bool bounded = d->width > 0;
@@ -213,6 +222,77 @@ CPoint TextLayout::Size() {
 int TextLayout::LineCount() {
     PangoLayout* p = PreparedLayout(*this);
     return p ? pango_layout_get_line_count(p) : 0;
+}
+
+void TextLayout::SetUnderlineRange(int start, int end) {
+    if (!data_ || (data_->underlineStart == start && data_->underlineEnd == end)) return;
+    data_->underlineStart = start;
+    data_->underlineEnd = end;
+    data_->dirty = true;
+}
+
+namespace {
+
+int ClampIndex(PangoLayout* p, int position) {
+    const int length = int(std::strlen(pango_layout_get_text(p)));
+    return std::clamp(position, 0, length);
+}
+
+}  // namespace
+
+CRect TextLayout::CursorRect(int position) {
+    PangoLayout* p = PreparedLayout(*this);
+    if (!p) return {};
+    PangoRectangle strong{}, weak{};
+    pango_layout_get_cursor_pos(p, ClampIndex(p, position), &strong, &weak);
+    const int x = PANGO_PIXELS(strong.x) + int(AlignmentShift(*this));
+    const int y = PANGO_PIXELS(strong.y);
+    return CRect(x, y, x + 1, y + std::max(1, PANGO_PIXELS(strong.height)));
+}
+
+int TextLayout::PositionAt(CPoint point, bool* trailing) {
+    PangoLayout* p = PreparedLayout(*this);
+    if (!p) return 0;
+    const int x = int(point.x - AlignmentShift(*this));
+    int index = 0, trail = 0;
+    pango_layout_xy_to_index(p, x * PANGO_SCALE, point.y * PANGO_SCALE, &index, &trail);
+    if (trailing) {
+        *trailing = trail > 0;
+        return index;
+    }
+    // Past the character: trail counts its characters (a cluster may hold several).
+    const char* text = pango_layout_get_text(p);
+    const int length = int(std::strlen(text));
+    for (int i = 0; i < trail && index < length; ++i) index = int(g_utf8_next_char(text + index) - text);
+    return index;
+}
+
+std::vector<CRect> TextLayout::RangeRects(int start, int end) {
+    std::vector<CRect> boxes;
+    PangoLayout* p = PreparedLayout(*this);
+    if (!p || end <= start) return boxes;
+    const int shift = int(AlignmentShift(*this));
+    PangoLayoutIter* it = pango_layout_get_iter(p);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        const int lineStart = line->start_index;
+        const int lineEnd = line->start_index + line->length;
+        if (end < lineStart || start > lineEnd) continue;
+        int top = 0, bottom = 0;
+        pango_layout_iter_get_line_yrange(it, &top, &bottom);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line, std::max(start, lineStart), std::min(end, lineEnd), &ranges,
+                                       &count);
+        for (int i = 0; i < count; ++i) {
+            const int left = PANGO_PIXELS(ranges[2 * i]) + shift;
+            const int right = PANGO_PIXELS(ranges[2 * i + 1]) + shift;
+            if (right > left) boxes.emplace_back(left, PANGO_PIXELS(top), right, PANGO_PIXELS(bottom));
+        }
+        g_free(ranges);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    return boxes;
 }
 
 }  // namespace Orv

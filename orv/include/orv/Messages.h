@@ -39,6 +39,9 @@ constexpr MessageId KeyUp = 0x0101;
 constexpr MessageId Char = 0x0102;        // wParam: one Unicode code point
 constexpr MessageId SysKeyDown = 0x0104;  // key pressed while Alt is held, and F10
 constexpr MessageId SysKeyUp = 0x0105;
+// An input method's composition changed: Message::text holds it (empty when it ended), wParam the cursor
+// in characters.
+constexpr MessageId ImeComposition = 0x010F;
 constexpr MessageId Timer = 0x0113;      // wParam: timer id
 constexpr MessageId MouseMove = 0x0200;  // wParam: MouseKey flags; lParam: client point
 constexpr MessageId LButtonDown = 0x0201;
@@ -122,7 +125,8 @@ constexpr bool IsKeyMessage(MessageId id) {
 }
 // Input that a disabled window never receives.
 constexpr bool IsInputMessage(MessageId id) {
-    return IsMouseMessage(id) || IsKeyMessage(id) || id == Msg::NcLButtonDown || id == Msg::DropFiles;
+    return IsMouseMessage(id) || IsKeyMessage(id) || id == Msg::NcLButtonDown || id == Msg::DropFiles ||
+           id == Msg::ImeComposition;
 }
 
 }  // namespace Orv

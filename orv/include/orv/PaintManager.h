@@ -19,6 +19,7 @@ namespace Orv {
 
 class Canvas;
 class MObject;
+class TextInputClient;
 class TooltipWindow;
 
 // Where a window's native messages meet its windowless controls: it owns the window's top-level controls
@@ -206,6 +207,10 @@ private:
     LResult OnMouseLeave();
     LResult OnNcActivate(int active);
     LResult OnKeyDown(unsigned vk, LParam lParam);
+    // Typed text and compositions go to the focused control when it takes text (TextEntry.cpp).
+    LResult OnChar(char32_t codePoint);
+    LResult OnComposition(const CString& text, int cursor);
+    TextInputClient* TextFocus() const;
     bool HoverAccepts(unsigned flags, CPoint point) const;
     void LoseFocusUnlessHover();
 

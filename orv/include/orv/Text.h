@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orv/Export.h"
 #include "orv/Geometry.h"
@@ -54,6 +55,18 @@ public:
     // Size of the laid-out text in pixels (logical extents: line height, not ink).
     CPoint Size();
     int LineCount();
+
+    // Queries for editing. Positions are byte offsets into the text's UTF-8 form; points and rectangles
+    // are pixels from the layout's top-left corner.
+    // An extra single underline over [start, end) (an input method's composition); start == end: none.
+    void SetUnderlineRange(int start, int end);
+    // Where a caret before position stands: x, the top and the height of its line; width 1.
+    CRect CursorRect(int position);
+    // The position nearest to point: the start of the character under it, moved past the character when
+    // the point lies in its trailing half (unless trailing is asked for separately).
+    int PositionAt(CPoint point, bool* trailing = nullptr);
+    // The boxes covering [start, end), one per line touched.
+    std::vector<CRect> RangeRects(int start, int end);
 
     TextLayoutData* Data();
 
