@@ -136,7 +136,9 @@ WindowHandle MWindow::Create(WindowHandle parent, const wchar_t* title, std::uin
     WindowDesc desc;
     desc.title = title ? title : L"";
     desc.rect = rect;
-    desc.kind = (exStyle & WindowExStyle::ToolWindow) ? WindowKind::Tool : WindowKind::Normal;
+    desc.kind = kindChosen_                             ? kind_
+                : (exStyle & WindowExStyle::ToolWindow) ? WindowKind::Tool
+                                                        : WindowKind::Normal;
     desc.proc = [link = link_](const Message& m) { return Route(link, m); };
     const WindowHandle window = WindowHandle::Create(desc, parent);
     if (!window.IsNull() && (style & WindowStyle::Visible)) window.Show(ShowCommand::Show);

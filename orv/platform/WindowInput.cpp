@@ -230,6 +230,7 @@ bool FilterTakenMessage(Message& m) {
         }
     }
     if (IsInputMessage(m.id) && !w->enabled) return false;
+    if (!FilterForPopups(m)) return false;
     switch (m.id) {
         case Msg::MouseMove: {
             if (w->dragging) {
@@ -283,11 +284,11 @@ bool FilterTakenMessage(Message& m) {
         case Msg::MButtonDown:
         case Msg::LButtonDblClk:
         case Msg::RButtonDblClk: {
-            // A press activates the window it lands in, as on every desktop. Menus and drop-downs get no
-            // focus event when the press lands outside them (their owner kept the focus), so this is also
-            // what tells an open popup to close.
+            // A press activates the window it lands in, as on every desktop; popups leave the activation
+            // with their owner (the popup stack has already closed them on a press outside).
             const WindowHandle active = WindowHandle::GetActive();
-            if (active != m.window && w->kind != WindowKind::Tooltip) SetActiveWindow(m.window);
+            if (active != m.window && w->kind != WindowKind::Tooltip && w->kind != WindowKind::PopupMenu)
+                SetActiveWindow(m.window);
             return true;
         }
         case Msg::Size: {

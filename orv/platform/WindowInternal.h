@@ -57,6 +57,12 @@ EventTarget TargetForSdlWindow(Uint32 sdlWindowId);
 // for disabled windows, tracking hover and leave, activation and caption drags. False: the message is
 // consumed here and the loop goes on.
 bool FilterTakenMessage(Message& message);
+// The popup stack (Popups.cpp): a PopupMenu window joins when shown and leaves when hidden or destroyed.
+void NotePopupShown(WindowHandle popup);
+void NotePopupGone(WindowHandle popup);
+// Applies the closing rules of the open popups to a taken message; false when the message closed a popup
+// and must not be delivered.
+bool FilterForPopups(const Message& message);
 // The hover timer of TrackMouse ran out.
 bool MakeHoverMessage(WindowHandle window, Message& out);
 

@@ -150,6 +150,7 @@ bool WindowHandle::Destroy() const {
     for (WindowHandle o : owned) o.Destroy();
     if (GetCapture() == *this) ReleaseCapture();
     if (GetActive() == *this) SetActiveWindow({});
+    NotePopupGone(*this);
     SendTo(w, Msg::Destroy);
     SendTo(w, Msg::NcDestroy);
     {
@@ -178,12 +179,18 @@ bool WindowHandle::Show(ShowCommand command) const {
     switch (command) {
         case ShowCommand::Hide:
             SDL_HideWindow(s);
+            if (w->kind == WindowKind::PopupMenu) NotePopupGone(*this);
             if (GetActive() == *this) SetActiveWindow({});
             break;
         case ShowCommand::Show:
         case ShowCommand::ShowNoActivate:
             SDL_ShowWindow(s);
-            if (command == ShowCommand::Show && w->kind != WindowKind::Tooltip) Activate();
+            // Menus and drop-downs never take the activation: their owner keeps it (and its look), and the
+            // popup stack closes them.
+            if (w->kind == WindowKind::PopupMenu)
+                NotePopupShown(*this);
+            else if (command == ShowCommand::Show && w->kind != WindowKind::Tooltip)
+                Activate();
             break;
         case ShowCommand::Minimize:
             SDL_MinimizeWindow(s);

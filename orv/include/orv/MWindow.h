@@ -132,6 +132,13 @@ protected:
     };
     LifeToken GetLifeToken() const;
 
+    // Popups pick the kind of native window Create makes (menus, tips); by default the extended style
+    // decides between a normal and a tool window.
+    void SetWindowKind(WindowKind kind) {
+        kind_ = kind;
+        kindChosen_ = true;
+    }
+
     // What the object does not consume goes here.
     LResult CallPreviousProc(MessageId msg, WParam wParam, LParam lParam);
     // The whole message being handled, for what the three values cannot carry (the update rectangle of a
@@ -151,6 +158,8 @@ private:
     std::uint32_t style_ = 0;
     std::uint32_t exStyle_ = 0;
     const Message* current_ = nullptr;
+    WindowKind kind_ = WindowKind::Normal;
+    bool kindChosen_ = false;
 };
 
 }  // namespace Orv

@@ -169,33 +169,6 @@ TEST_F(WindowTest, ActivationMovesBetweenWindowsWithTheFullSetOfMessages) {
 
 // A menu never holds the display's focus, so it learns that it must close from its deactivation: a press
 // in its owner outside it, or its owner losing the focus to another program.
-TEST_F(WindowTest, APressOutsideAnOpenPopupOrTheOwnerLosingFocusDeactivatesIt) {
-    RecordingWindow owner;
-    owner.handle.Show(ShowCommand::Show);
-    for (bool byPress : {true, false}) {
-        RecordingWindow menu({10, 10, 60, 60}, owner.handle, WindowKind::PopupMenu);
-        menu.handle.Show(ShowCommand::Show);
-        ASSERT_EQ(WindowHandle::GetActive(), menu.handle);
-        Input(menu.handle, Msg::LButtonDown, 5, 5);  // a press inside keeps it open
-        EXPECT_EQ(WindowHandle::GetActive(), menu.handle);
-        menu.received.clear();
-        if (byPress) {
-            Input(owner.handle, Msg::LButtonDown, 150, 100);
-            EXPECT_EQ(WindowHandle::GetActive(), owner.handle);
-        } else {
-            Message lost;
-            lost.window = owner.handle;
-            lost.id = Msg::Activate;
-            loop.InjectInput(lost);
-            Drain();
-            EXPECT_TRUE(WindowHandle::GetActive().IsNull());
-        }
-        ASSERT_FALSE(menu.received.empty());
-        EXPECT_EQ(menu.received.front().id, Msg::NcActivate);
-        EXPECT_EQ(menu.received.front().wParam, 0u);
-    }
-}
-
 TEST_F(WindowTest, CaptureSendsMouseInputToTheCapturingWindowInItsCoordinates) {
     RecordingWindow a({100, 100, 200, 200}), b({300, 100, 400, 200});
     ASSERT_TRUE(a.handle.SetCapture());
