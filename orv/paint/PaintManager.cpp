@@ -231,9 +231,10 @@ void PaintManager::SetCursor(int cursorId) {
         CursorShape shape;
     };
     // The classic cursor numbers controls were written with.
-    static constexpr Shape kShapes[] = {{32514, CursorShape::Wait},   {32515, CursorShape::Cross},
-                                        {32644, CursorShape::SizeWE}, {32645, CursorShape::SizeNS},
-                                        {32649, CursorShape::Hand},   {32651, CursorShape::Help}};
+    static constexpr Shape kShapes[] = {{32513, CursorShape::IBeam},  {32514, CursorShape::Wait},
+                                        {32515, CursorShape::Cross},  {32644, CursorShape::SizeWE},
+                                        {32645, CursorShape::SizeNS}, {32649, CursorShape::Hand},
+                                        {32651, CursorShape::Help}};
     cursorSet_ = true;
     if (cursorId == cursor_) return;
     cursor_ = cursorId;
