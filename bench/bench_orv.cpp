@@ -4,6 +4,7 @@
 //     window exposed again), against the floor: the same scene drawn with cairo and Pango directly, with
 //     the text laid out once as the library does too;
 //   - the repaint after one progress bar changes;
+//   - a key typed into a 256-character single-line edit, to the repainted bitmap;
 //   - the idle CPU of the shown dialog over 10 s, still and with one running progress bar, in clock ticks
 //     of the process. Only on a real X display (DISPLAY set, SDL_VIDEODRIVER=x11): the headless driver
 //     polls and would measure itself. scripts/bench runs this program under Xvfb for that reason.
@@ -26,12 +27,14 @@
 #include "orv/Canvas.h"
 #include "orv/Display.h"
 #include "orv/MDialog.h"
+#include "orv/MEdit.h"
 #include "orv/MLevelCtrl.h"
 #include "orv/MPicture.h"
 #include "orv/MProgress.h"
 #include "orv/MText.h"
 #include "orv/Manager.h"
 #include "orv/MessageLoop.h"
+#include "orv/Messages.h"
 #include "orv/Render.h"
 #include "orv/ResourceCache.h"
 
@@ -328,6 +331,50 @@ BENCHMARK(BM_OrvOneControlRepaint)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
+// A key typed into a focused single-line edit holding 256 characters: the character goes through the
+// window's message path to the engine, then the edit's rectangle is repainted.
+class EditDialog : public Orv::MDialog {
+public:
+    void InitUI(CRect) override {
+        edit_ = dynamic_cast<Orv::MEdit*>(CreateControl(L"MEdit", 10, CRect(20, 20, 420, 56), L"", 1, 1));
+        if (!edit_) return;
+        edit_->SetLimitText(0);
+        edit_->SetTextColor(0xFFFFFFFF);
+    }
+    Orv::MEdit* Edit() const { return edit_; }
+
+private:
+    Orv::MEdit* edit_ = nullptr;
+};
+
+void BM_OrvEditKeystroke(benchmark::State& state) {
+    EditDialog dialog;
+    if (dialog.Create({}, L"bench_edit", 0x86000000, 0, CRect(0, 0, 440, 80)).IsNull() || !dialog.Edit()) {
+        state.SkipWithError("no edit");
+        return;
+    }
+    Orv::MEdit* edit = dialog.Edit();
+    const std::wstring start(256, L'm');
+    edit->SetEditText(start.c_str());
+    edit->ShowEdit();
+    auto& manager = dialog.GetPaintManager();
+    Orv::Bitmap target(440, 80);
+    manager.Render(target, CRect(0, 0, 440, 80));
+    int typed = 0;
+    for (auto _ : state) {
+        manager.OnWindowMessage(Orv::Msg::Char, L'a' + typed % 26, 0);
+        manager.Render(target, edit->GetRect());
+        if (++typed % 64 == 0) {
+            state.PauseTiming();
+            edit->SetEditText(start.c_str());
+            edit->ShowEdit();
+            state.ResumeTiming();
+        }
+    }
+    dialog.DestroyWindow();
+}
+BENCHMARK(BM_OrvEditKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
 // Keeps the console output and the medians (in milliseconds) for the summary.
 class Recorder : public benchmark::ConsoleReporter {
 public:
@@ -365,6 +412,9 @@ void PrintSummary(const Recorder& r) {
     if (floor >= 0) std::printf("  floor, cairo + Pango      : %8.3f ms\n", floor);
     if (one >= 0)
         std::printf("  one control repainted     : %8.4f ms                  (goal: under 0.5 ms)\n", one);
+    const double key = r.Get("BM_OrvEditKeystroke", "median");
+    if (key >= 0)
+        std::printf("  key typed into an edit    : %8.4f ms                  (goal: under 1 ms)\n", key);
 }
 
 // ---- Idle CPU ----
