@@ -130,6 +130,18 @@ void MEdit::HideEdit() {
     SendMessageW(NOTIFY_EDIT_END);
 }
 
+void MEdit::SetSel(long start, long end) {
+    TextEditor& e = m_field->Editor();
+    const int length = e.Length();
+    const int from = int(std::clamp<long>(start, 0, length));
+    const int to = end < 0 ? length : int(std::clamp<long>(end, 0, length));
+    e.SetSelection(e.CharToByte(from), e.CharToByte(to));
+    TextBox();
+    m_field->KeepCaretVisible();
+    UpdateControl(1);
+    PlaceCaret();
+}
+
 int MEdit::SetControlFocus(int focus) {
     MControlFont::SetControlFocus(focus);
     if (focus) {

@@ -32,7 +32,12 @@ CRect MRichEdit::EditTextRect() {
                  r.bottom - m_padding.bottom);
 }
 
-void MRichEdit::DrawEditFrame(Canvas&) {}
+void MRichEdit::DrawEditFrame(Canvas& canvas) {
+    // The text services drew only text; a skin image, when one is set, lies beneath it.
+    if (GetStateImage())
+        Orv::DrawEditFrame(canvas, GetStateImage(), GetFrames(), IsEnabled() ? GetState() : 3, GetRect(), 10,
+                           0, IsEditing() != 0);
+}
 
 void MRichEdit::OnEditPress() {
     SendMessageW(NOTIFY_BUTTONDOWN);

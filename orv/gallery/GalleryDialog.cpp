@@ -21,6 +21,9 @@ namespace OrvGallery {
 
 using namespace Orv;
 
+// The first page, shown when no other is asked for.
+GALLERY_PAGE("display", GalleryDialog);
+
 namespace {
 
 // The palette of the gallery: near-black layers, light text, grey captions.
@@ -38,10 +41,6 @@ constexpr int kCardHead = 42;
 // What the rendered image freezes: how far the slide has come and where the bars stand.
 constexpr int kSlideTicks = 67;
 constexpr int kOverlayPercent = 60;
-
-CRect Inner(const CRect& card) {
-    return CRect(card.left + kCardPad, card.top + kCardHead, card.right - kCardPad, card.bottom - kCardPad);
-}
 
 }  // namespace
 

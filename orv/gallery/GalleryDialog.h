@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "orv/MDialog.h"
+#include "GalleryPage.h"
 
 namespace Orv {
 class CGifPicture;
@@ -32,10 +32,10 @@ enum ControlId : unsigned {
 // Every display control of the library in its states, in labelled groups. Rendered for the reference
 // image it stands still (animations at their first frame, the slide at a fixed point); shown live it
 // animates and prints every notification it gets to `events` as "notify <id> <code> <wParam>".
-class GalleryDialog : public Orv::MDialog {
+class GalleryDialog : public GalleryPage {
 public:
     // Null events: notifications are not printed.
-    GalleryDialog(bool live, std::FILE* events) : live_(live), events_(events) {}
+    GalleryDialog(bool live, std::FILE* events) : GalleryPage(live, events), live_(live), events_(events) {}
 
     void InitUI(Orv::CRect client) override;
     void UISize(Orv::CRect client) override;
@@ -46,7 +46,7 @@ public:
 
     // Where a test may click, one "clickable <id> <x> <y> <wParam>" line per control, with the wParam the
     // click's NOTIFY_CLICK must carry.
-    void PrintClickables(std::FILE* out);
+    void PrintClickables(std::FILE* out) override;
 
 private:
     template <class T>

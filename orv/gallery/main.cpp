@@ -1,8 +1,10 @@
-// orv-gallery: every display control of the library on one dialog.
+// orv-gallery: the controls of the library, one page per family.
 //
-//   orv-gallery                  shows the dialog; each control notification is printed to standard output
+//   orv-gallery                  shows the page; each control notification is printed to standard output
 //                                as "notify <id> <code> <wParam>"; Escape closes it
-//   orv-gallery --render F.png   renders the dialog headless into F.png and exits (the reference image)
+//   orv-gallery --render F.png   renders the page headless into F.png and exits (the reference image)
+//   --page NAME                  the page to show or render ("display" when not given)
+//   --list-pages                 prints the name of every page, one a line, and exits
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -10,11 +12,14 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "GalleryArt.h"
 #include "GalleryDialog.h"
+#include "GalleryPage.h"
 #include "orv/Bitmap.h"
 #include "orv/Display.h"
 #include "orv/Manager.h"
@@ -27,7 +32,7 @@ namespace {
 constexpr std::uint32_t kDialogStyle = 0x86000000;
 
 int Usage() {
-    std::fprintf(stderr, "usage: orv-gallery [--render FILE.png]\n");
+    std::fprintf(stderr, "usage: orv-gallery [--page NAME] [--render FILE.png] | --list-pages\n");
     return 2;
 }
 
@@ -72,7 +77,7 @@ struct VideoSession {
     }
 };
 
-int Render(OrvGallery::GalleryDialog& dialog, const std::string& file) {
+int Render(OrvGallery::GalleryPage& dialog, const std::string& file) {
     const Orv::CRect client = dialog.GetClientRect();
     Orv::Bitmap bitmap(client.Width(), client.Height());
     if (bitmap.IsNull()) {
@@ -87,15 +92,35 @@ int Render(OrvGallery::GalleryDialog& dialog, const std::string& file) {
     return 0;
 }
 
+// The folder of the gallery itself, where the build puts the program folder's data.
+Orv::CString ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return Orv::PathFromBytes(self.parent_path().string() + "/");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string renderTo;
+    std::string page = "display";
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc && argv[i + 1][0])
+        if (std::strcmp(argv[i], "--render") == 0 && i + 1 < argc && argv[i + 1][0]) {
             renderTo = argv[++i];
-        else
+        } else if (std::strcmp(argv[i], "--page") == 0 && i + 1 < argc) {
+            page = argv[++i];
+        } else if (std::strcmp(argv[i], "--list-pages") == 0 && argc == 2) {
+            for (const std::string& name : OrvGallery::PageNames()) std::printf("%s\n", name.c_str());
+            return 0;
+        } else {
             return Usage();
+        }
+    }
+    const OrvGallery::PageFactory makePage = OrvGallery::FindPage(page);
+    if (!makePage) {
+        std::fprintf(stderr, "orv-gallery: there is no page \"%s\"\n", page.c_str());
+        return 2;
     }
     const bool live = renderTo.empty();
     StopSignals stopSignals;
@@ -121,11 +146,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orv-gallery: %s\n", art.Error().c_str());
         return 1;
     }
-    Orv::SetProgramFolderForTesting(Orv::PathFromBytes(art.ProgramFolder()));
-
     int result = 0;
     {
-        OrvGallery::GalleryDialog dialog(live, live ? stdout : nullptr);
+        const std::unique_ptr<OrvGallery::GalleryPage> page = makePage(live, live ? stdout : nullptr);
+        OrvGallery::GalleryPage& dialog = *page;
+        // Pages of skinned controls show the program's own skins, built beside the gallery.
+        Orv::SetProgramFolderForTesting(dialog.UsesProgramSkins() ? ProgramFolder()
+                                                                  : Orv::PathFromBytes(art.ProgramFolder()));
         const Orv::CRect rect(0, 0, OrvGallery::kWidth, OrvGallery::kHeight);
         if (dialog.Create({}, OrvGallery::kTitle, kDialogStyle, 0, rect).IsNull()) {
             std::fprintf(stderr, "orv-gallery: the window cannot be made\n");

@@ -54,6 +54,8 @@ public:
     CRect CalcTextRect(int fontSize);
     void ShowEdit();
     void HideEdit();
+    // Selects the characters [start, end) while editing; an end below 0 means the end of the text.
+    void SetSel(long start, long end);
     int IsEditFocused() const { return m_editing; }
     void SetPassWordChar(wchar_t c);
     wchar_t GetPassWordChar() const { return m_passwordChar; }

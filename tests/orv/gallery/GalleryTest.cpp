@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "GalleryProcesses.h"
 #include "orv/Image.h"
@@ -17,9 +19,11 @@ namespace fs = std::filesystem;
 
 const std::string kGallery = ORV_GALLERY_PROGRAM;
 
-std::string ReferenceImage() {
+// The first page keeps the gallery's original reference; every other page has one named after it.
+std::string ReferenceImage(const std::string& page = "display") {
     const char* source = std::getenv("VANTREL_TEST_SOURCE_DIR");
-    return std::string(source ? source : ORV_GALLERY_SOURCE_DIR) + "/tests/fixtures/orv/gallery.png";
+    const std::string name = page == "display" ? "gallery.png" : "gallery-" + page + ".png";
+    return std::string(source ? source : ORV_GALLERY_SOURCE_DIR) + "/tests/fixtures/orv/" + name;
 }
 
 // Runs the gallery to its end with the given arguments; its exit code, or -1 when it hung.
@@ -59,31 +63,43 @@ Difference Compare(const Orv::Image& actual, const Orv::Image& expected, int tol
     return d;
 }
 
-// The whole gallery against its reference: any change to how a display control, the overlay or the
-// background paints shows here. An intended change is taken over with scripts/rebaseline-gallery.
-TEST(GalleryImageTest, RenderMatchesTheReferenceImage) {
+// Every page against its reference: any change to how a control, the overlay or the background paints
+// shows here. An intended change is taken over with scripts/rebaseline-gallery.
+TEST(GalleryImageTest, EveryPageMatchesItsReferenceImage) {
     vantrel::test::TempDir temp;
-    const std::string rendered = temp / "gallery.png";
-    ASSERT_EQ(RunGallery({"--render", rendered}), 0);
-    const Orv::Image actual = Orv::Image::FromFile(rendered);
-    const Orv::Image expected = Orv::Image::FromFile(ReferenceImage());
-    ASSERT_FALSE(actual.IsEmpty()) << "the gallery wrote no readable image";
-    ASSERT_FALSE(expected.IsEmpty()) << ReferenceImage() << " is missing: run scripts/rebaseline-gallery";
+    std::vector<std::string> pages;
+    {
+        Child lister({kGallery, "--list-pages"}, {});
+        ASSERT_TRUE(lister.Started());
+        while (auto line = lister.ReadLine(std::chrono::seconds(30))) pages.push_back(*line);
+        ASSERT_EQ(lister.Wait(std::chrono::seconds(30)).value_or(-1), 0);
+    }
+    ASSERT_NE(std::find(pages.begin(), pages.end(), "display"), pages.end());
+    for (const std::string& page : pages) {
+        SCOPED_TRACE(page);
+        const std::string rendered = temp / (page + ".png");
+        ASSERT_EQ(RunGallery({"--page", page, "--render", rendered}), 0);
+        const Orv::Image actual = Orv::Image::FromFile(rendered);
+        const Orv::Image expected = Orv::Image::FromFile(ReferenceImage(page));
+        ASSERT_FALSE(actual.IsEmpty()) << "the gallery wrote no readable image";
+        ASSERT_FALSE(expected.IsEmpty())
+            << ReferenceImage(page) << " is missing: run scripts/rebaseline-gallery";
 
-    const Difference d = Compare(actual, expected, 8);
-    if (!d.sameSize || d.matching < 0.995) {
-        const std::string kept = std::string(ORV_GALLERY_OUTPUT_DIR) + "/gallery-actual.png";
-        std::error_code ignored;
-        fs::copy_file(rendered, kept, fs::copy_options::overwrite_existing, ignored);
-        std::ostringstream what;
-        what << "the gallery differs from " << ReferenceImage() << ": ";
-        if (!d.sameSize)
-            what << "its size is " << actual.Width() << "x" << actual.Height() << ", the reference's "
-                 << expected.Width() << "x" << expected.Height();
-        else
-            what << d.matching * 100 << "% of pixels within 8 per channel (99.5% needed), largest difference "
-                 << d.worst;
-        ADD_FAILURE() << what.str() << "; the actual image is " << kept;
+        const Difference d = Compare(actual, expected, 8);
+        if (!d.sameSize || d.matching < 0.995) {
+            const std::string kept = std::string(ORV_GALLERY_OUTPUT_DIR) + "/gallery-" + page + "-actual.png";
+            std::error_code ignored;
+            fs::copy_file(rendered, kept, fs::copy_options::overwrite_existing, ignored);
+            std::ostringstream what;
+            what << "the page differs from " << ReferenceImage(page) << ": ";
+            if (!d.sameSize)
+                what << "its size is " << actual.Width() << "x" << actual.Height() << ", the reference's "
+                     << expected.Width() << "x" << expected.Height();
+            else
+                what << d.matching * 100
+                     << "% of pixels within 8 per channel (99.5% needed), largest difference " << d.worst;
+            ADD_FAILURE() << what.str() << "; the actual image is " << kept;
+        }
     }
 }
 
