@@ -7,6 +7,7 @@
 #include "orv/MEdit.h"
 #include "orv/MRichEdit.h"
 #include "orv/MText.h"
+#include "orv/Notify.h"
 #include "orv/NumberEdit.h"
 #include "orv/SpinButton.h"
 
@@ -36,6 +37,19 @@ public:
         NumberFields(CRect(508, 68, 984, 330));
         SpinFields(CRect(16, 342, 492, 624));
         RichFields(CRect(508, 342, 984, 624));
+    }
+
+    // Besides the notification, the text of an edit that changed or ended: "text <id> <UTF-8 text>".
+    LResult OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) override {
+        GalleryPage::OnMessage(id, code, wParam, lParam);
+        if (!Events() || (code != NOTIFY_EDIT_CHANGED && code != NOTIFY_EDIT_END)) return 0;
+        CString text;
+        if (auto* edit = dynamic_cast<MEdit*>(GetPaintManager().GetControl(id))) text = edit->GetEditText();
+        if (auto* number = dynamic_cast<NumberEdit*>(GetPaintManager().GetControl(id)))
+            text = number->GetEditText();
+        std::fprintf(Events(), "text %u %s\n", id, ToUtf8(text).c_str());
+        std::fflush(Events());
+        return 0;
     }
 
     void PrintClickables(std::FILE* out) override {

@@ -187,5 +187,69 @@ TEST(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
     EXPECT_EQ(*exitCode, 0);
 }
 
+// Typing with the keyboard, accents included, and pasting into a number field, which keeps only the
+// digits: each seen through the text the edits page prints.
+TEST(GalleryEndToEndTest, TypingIntoAnEditAndPastingIntoANumberField) {
+    const std::string xvfb = FindProgram("Xvfb"), xdotool = FindProgram("xdotool");
+    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    XServer server(xvfb);
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    const std::map<std::string, std::string> onServer{{"DISPLAY", server.Display()},
+                                                      {"SDL_VIDEODRIVER", "x11"}};
+    const auto xdo = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), xdotool);
+        Child run(args, onServer);
+        const std::string first = run.ReadLine(std::chrono::seconds(15)).value_or("");
+        return run.Wait(std::chrono::seconds(5)) == 0 ? first : std::string();
+    };
+    Child gallery({kGallery, "--page", "edits"}, onServer);
+    ASSERT_TRUE(gallery.Started());
+    std::map<unsigned, std::pair<int, int>> at;
+    while (at.size() < 2) {
+        const auto line = gallery.ReadLine(std::chrono::seconds(30));
+        ASSERT_TRUE(line) << "the gallery did not say where its edits are";
+        std::istringstream in(*line);
+        std::string word;
+        unsigned id = 0;
+        int x = 0, y = 0;
+        if (in >> word >> id >> x >> y && word == "clickable") at[id] = {x, y};
+    }
+    const std::string window = xdo({"search", "--sync", "--name", "^Orv Gallery$"});
+    ASSERT_FALSE(window.empty()) << "no gallery window on " << server.Display();
+    // Clicks until the field says editing began (the first may come before the window takes input).
+    const auto edit = [&](unsigned id) {
+        const std::string began = "notify " + std::to_string(id) + " 30 0";
+        bool seen = false;
+        for (int attempt = 0; attempt < 30 && !seen; ++attempt) {
+            xdo({"mousemove", "--window", window, std::to_string(at[id].first), std::to_string(at[id].second),
+                 "click", "1"});
+            while (auto line = gallery.ReadLine(std::chrono::milliseconds(300)))
+                seen = seen || *line == began;
+        }
+        return seen;
+    };
+    const auto lastText = [&](unsigned id) {
+        const std::string prefix = "text " + std::to_string(id) + " ";
+        std::string text;
+        while (auto line = gallery.ReadLine(std::chrono::milliseconds(1500)))
+            if (line->rfind(prefix, 0) == 0) text = line->substr(prefix.size());
+        return text;
+    };
+
+    ASSERT_TRUE(edit(701)) << "the name field never began editing";
+    xdo({"type", "--delay", "40", "Perfil a\xC3\xA7\xC3\xA3o 2"});
+    EXPECT_EQ(lastText(701), "Perfil a\xC3\xA7\xC3\xA3o 2");
+    xdo({"key", "ctrl+a", "ctrl+c"});
+
+    ASSERT_TRUE(edit(702)) << "the count field never began editing";
+    xdo({"key", "ctrl+a", "ctrl+v", "Return"});
+    EXPECT_EQ(lastText(702), "2");
+
+    xdo({"key", "Escape"});
+    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
+    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
+    EXPECT_EQ(*exitCode, 0);
+}
+
 }  // namespace
 }  // namespace OrvGalleryTest
