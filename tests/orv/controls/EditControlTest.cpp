@@ -3,10 +3,12 @@
 // notification.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "../../orv/controls/EditField.h"
+#include "orv/Image.h"
 #include "orv/MEdit.h"
 #include "orv/Notify.h"
 #include "orv/NumberEdit.h"
@@ -225,6 +227,22 @@ TEST_F(EditControlTest, ControlDeletedByItsOwnNotification) {
         Click(dialog, {12, 65});
         Key(dialog, Msg::KeyDown, Vk::Return);
         EXPECT_EQ(edit, nullptr) << code;
+    }
+}
+
+// Every skin image the edit controls name is in the program folder, as a strip of whole frames.
+TEST(EditSkinTest, ImagesExistWithWholeFrames) {
+    const char* folder = std::getenv("VANTREL_PROGRAM_DIR");
+    if (!folder || !*folder) GTEST_SKIP() << "VANTREL_PROGRAM_DIR is not set";
+    const std::pair<const char*, int> images[] = {
+        {"img_edit.png", 4},         {"img_spin_up.png", 4},        {"img_spin_down.png", 4},
+        {"img_btn_value_up.png", 4}, {"img_btn_value_down.png", 4}, {"img_btn_addvalue.png", 4},
+        {"img_btn_subtract.png", 4},
+    };
+    for (const auto& [name, frames] : images) {
+        const Image image = Image::FromFile(std::string(folder) + "/skins/theme1/" + name);
+        ASSERT_FALSE(image.IsEmpty()) << name;
+        EXPECT_EQ(image.Width() % frames, 0) << name;
     }
 }
 

@@ -183,6 +183,19 @@ TEST(EventTranslation, TextAndDroppedFilesCarryTheirText) {
     EXPECT_EQ(out[0].wParam, WParam(L'a'));
     EXPECT_EQ(out[1].wParam, WParam(0xE9));
 
+    // An input method's composition arrives whole, with its cursor, for the focused field to show.
+    out.clear();
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    edit.edit.windowID = kSdlWindow;
+    std::strcpy(edit.edit.text, "\xE3\x81\x8B\xE3\x81\xAA");  // "かな"
+    edit.edit.start = 1;
+    TranslateSdlEvent(edit, s, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].id, Msg::ImeComposition);
+    EXPECT_EQ(out[0].wParam, WParam(1));
+    EXPECT_EQ(out[0].text, L"\u304B\u306A");
+
     out.clear();
     char path[] = "/tmp/macro file.xml";
     SDL_Event drop{};
