@@ -68,6 +68,7 @@ bool PaintManager::PreTranslateMessage(const Message& msg) {
     else
         return false;
     if (!next || next == focus_) return false;
+    SetFocusVisible(true);
     SetFocusControl(next);
     return true;
 }

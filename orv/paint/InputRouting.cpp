@@ -69,6 +69,8 @@ LResult PaintManager::OnLButtonDown(unsigned flags, CPoint point) {
     DispatchScope scope;
     const std::weak_ptr<int> life = life_;
     HideTooltip();
+    // A press hides the focus ring until the keyboard moves the focus again.
+    SetFocusVisible(false);
     // A press without a move before it (a click from a script, or after the window came up under the
     // pointer) is judged like a move first, so it lands on what is under it.
     if (!mouseDown_ && hover_ != TopControlAt(flags, point)) OnMouseMove(flags, point);
@@ -131,6 +133,7 @@ LResult PaintManager::OnRButtonDown(unsigned flags, CPoint point) {
     DispatchScope scope;
     const std::weak_ptr<int> life = life_;
     HideTooltip();
+    SetFocusVisible(false);
     if (!mouseDown_ && hover_ != TopControlAt(flags, point)) OnMouseMove(flags, point);
     if (life.expired()) return 1;
     LoseFocusUnlessHover();

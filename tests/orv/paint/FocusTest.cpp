@@ -71,5 +71,18 @@ TEST_F(FocusTest, APressMovesTheFocusAndAPressElsewhereTakesItAway) {
     EXPECT_EQ(c[0]->events.back(), "blur");
 }
 
+// Controls show their focus (and take Space and Enter) only while the keyboard brought it there.
+TEST_F(FocusTest, TabShowsTheFocusAndAnyPressHidesIt) {
+    EXPECT_FALSE(manager().IsFocusVisible());
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    EXPECT_TRUE(manager().IsFocusVisible());
+    Input(dialog, Msg::RButtonDown, {300, 200}, MouseKey::Right);
+    EXPECT_FALSE(manager().IsFocusVisible());
+    Key(dialog, Msg::KeyDown, Vk::Tab);
+    Click(dialog, {20, 20});
+    EXPECT_FALSE(manager().IsFocusVisible());
+    EXPECT_EQ(manager().GetFocusControl(), c[0]);
+}
+
 }  // namespace
 }  // namespace OrvPaintTest
