@@ -62,14 +62,10 @@ TEST(ControlFactoryTest, DialogBuildsRegisteredNamesAndOwnsThemUntilDestroyed) {
             bool made;
         };
         const Case cases[] = {
-            {L"TestFake", true},
-            {L"testfake", false},
-            {L"TestFak", false},
-            {L"", false},
-            {nullptr, false},
-            {L"MButton", false},
-            {L"TestPanelOnly", false},
-            {L"TestBroken", false},  // a factory that hands over no control leaves nothing behind
+            {L"TestFake", true},       {L"testfake", false},      {L"TestFak", false}, {L"", false},
+            {nullptr, false},          {L"LCDModeButton", false},  // never made by name
+            {L"TestPanelOnly", false}, {L"TestBroken", false},  // a factory that hands over no control leaves
+                                                                // nothing behind
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name ? std::string(c.name, c.name + wcslen(c.name)) : "null");
