@@ -9,7 +9,6 @@ namespace Orv {
 namespace {
 
 constexpr Argb kDisabledText = 0xFF808080;
-constexpr Argb kCheckedText = 0xFF050505;
 
 }  // namespace
 
@@ -155,6 +154,12 @@ void MButton3::SetCheck(int check) {
     UpdateControl(0, 0);
 }
 
+void MButton3::SetCheckedTextColor(Argb colour) {
+    if (colour == m_checkedText) return;
+    m_checkedText = colour;
+    UpdateControl(1, 0);
+}
+
 bool MButton3::OnRelease(bool) {
     m_check = !m_check;
     UpdateControl(0, 0);
@@ -164,7 +169,7 @@ bool MButton3::OnRelease(bool) {
 void MButton3::DrawSlot(Canvas& canvas, int slot, const CRect& box) {
     DrawStripFrame(canvas, GetStateImage(), GetFrames(), slot, box, GetFrameSize());
     CRect text = TitleBox(box);
-    const Argb colour = slot == 3 ? kDisabledText : slot == 2 ? kCheckedText : GetTextColor();
+    const Argb colour = slot == 3 ? kDisabledText : slot == 2 ? m_checkedText : GetTextColor();
     DrawTitle(canvas, text, colour, TextAlign::Center);
 }
 

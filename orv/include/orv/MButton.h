@@ -69,7 +69,8 @@ private:
     int m_check = 0;
 };
 
-// A toggle: each release inside flips the check. Shows the pressed slot while checked, its title dark.
+// A toggle: each release inside flips the check. Shows the pressed slot while checked, its title in the
+// checked text colour (dark unless set, for skins whose pressed frame is light).
 class ORV_API MButton3 : public MButton {
 public:
     MButton3(MObject* parent, unsigned id, CRect rect, int visible = 1, int enabled = 1);
@@ -77,6 +78,7 @@ public:
     int ShownSlot() override;
     int GetCheck() const { return m_check; }
     void SetCheck(int check);
+    void SetCheckedTextColor(Argb colour);
 
 protected:
     void DrawSlot(Canvas& canvas, int slot, const CRect& box) override;
@@ -84,6 +86,7 @@ protected:
 
 private:
     int m_check = 0;
+    Argb m_checkedText = 0xFF050505;
 };
 
 }  // namespace Orv

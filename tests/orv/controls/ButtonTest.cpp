@@ -9,6 +9,7 @@
 
 #include "orv/CheckButton.h"
 #include "orv/ColorButton.h"
+#include "orv/Image.h"
 #include "orv/ImageButton.h"
 #include "orv/MButton.h"
 #include "orv/MEdit.h"
@@ -361,6 +362,22 @@ TEST_F(ButtonTest, ColourValueEditKeepsSixHexDigits) {
     Press(dialog, Vk::Return);
     EXPECT_FALSE(button->IsEditing());
     EXPECT_EQ(CodesOf(dialog, 9).back(), NOTIFY_EDIT_END);
+}
+
+// Every skin image the buttons are drawn from is in the program folder, as a strip of whole frames.
+TEST(ButtonSkinTest, ImagesExistWithWholeFrames) {
+    const char* folder = std::getenv("VANTREL_PROGRAM_DIR");
+    if (!folder || !*folder) GTEST_SKIP() << "VANTREL_PROGRAM_DIR is not set";
+    const std::pair<const char*, int> images[] = {
+        {"img_button.png", 4},    {"img_button2.png", 4},    {"btn_checkbox.png", 8}, {"btn_radiobox.png", 8},
+        {"btn_select.png", 4},    {"img_help.png", 4},       {"btn_more.png", 4},     {"btn_reset.png", 4},
+        {"btn_switch_on.png", 4}, {"btn_switch_off.png", 4}, {"img_download.png", 2}, {"icon_import.png", 4},
+    };
+    for (const auto& [name, frames] : images) {
+        const Image image = Image::FromFile(std::string(folder) + "/skins/theme1/" + name);
+        ASSERT_FALSE(image.IsEmpty()) << name;
+        EXPECT_EQ(image.Width() % frames, 0) << name;
+    }
 }
 
 }  // namespace
