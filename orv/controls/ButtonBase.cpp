@@ -14,7 +14,6 @@ namespace Orv {
 
 namespace {
 
-constexpr int kHandCursor = 32649;
 constexpr Argb kRingColour = 0xFFFF3D5A;
 
 std::uint64_t MonotonicMs() {
@@ -34,7 +33,9 @@ CRect FrameSource(const Bitmap& strip, int frames, int frame) {
 ButtonBase::ButtonBase(MObject* parent, unsigned id, CRect rect, int slots, int visible, int enabled)
     : MControlFont(parent, id, rect, visible, enabled),
       m_state(enabled ? 0 : 3),
-      m_slots(std::max(slots, 1)) {}
+      m_slots(std::max(slots, 1)) {
+    SetCursorEx(L"hand");
+}
 
 ButtonBase::~ButtonBase() = default;
 
@@ -107,8 +108,8 @@ int ButtonBase::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifier
 }
 
 int ButtonBase::OnControlSetCursor(unsigned flags, CPoint point) {
-    if (!IsEnabled() || !IsInside(point)) return 0;
-    if (GetCursor() == 0) SetCursorEx(L"hand");
+    // A disabled button keeps the arrow: nothing happens when it is clicked.
+    if (!IsEnabled()) return 0;
     return MControlFont::OnControlSetCursor(flags, point);
 }
 

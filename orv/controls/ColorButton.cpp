@@ -1,5 +1,6 @@
 #include "orv/ColorButton.h"
 
+#include <algorithm>
 #include <cwctype>
 
 #include "orv/Canvas.h"
@@ -263,8 +264,7 @@ void ColorButtonEx::DrawSlot(Canvas& canvas, int slot, const CRect& box) {
     CRect text = m_textRect.IsRectEmpty() ? CalcTextRect(GetFontWidth()) : m_textRect;
     text.OffsetRect(box.left, box.top);
     const CString shown = GetTitle().empty() ? CString() : L"#" + GetTitle();
-    DrawTitle(canvas, text, SlotTextColour(slot) == 0xFF808080 ? 0xFF808080 : GetTextColor(), TextAlign::Left,
-              shown);
+    DrawTitle(canvas, text, look == 3 ? kDisabledOutline : GetTextColor(), TextAlign::Left, shown);
 }
 
 }  // namespace Orv
