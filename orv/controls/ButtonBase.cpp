@@ -14,7 +14,8 @@ namespace Orv {
 
 namespace {
 
-constexpr Argb kRingColour = 0xFFFF3D5A;
+// Light, so that it stands apart from the accent edge of hover and press.
+constexpr Argb kRingColour = 0xD0FFFFFF;
 
 std::uint64_t MonotonicMs() {
     using namespace std::chrono;
@@ -85,7 +86,7 @@ void ButtonBase::DrawControl(Canvas& target, CRect) {
     target.DrawBitmap(cache, CRect(slot * w, 0, (slot + 1) * w, h), RectF(r));
     // The ring lies over the cached slots, so gaining or losing it renders nothing again.
     if (HasKeyboardFocus())
-        target.StrokeRoundRect(RectF(r.left + 1.5, r.top + 1.5, w - 3, h - 3), 4, kRingColour, 1);
+        target.StrokeRoundRect(RectF(r.left + 3.5, r.top + 3.5, w - 7, h - 7), 3, kRingColour, 1);
 }
 
 int ButtonBase::SetControlFocus(int focus) {

@@ -24,7 +24,7 @@ constexpr Argb kText = 0xFFE8EAF0;
 constexpr Argb kCaption = 0xFF8A90A0;
 constexpr int kFontSize = 13;
 
-enum class Look { Normal, Hover, Pressed, Disabled };
+enum class Look { Normal, Hover, Pressed, Disabled, Focused };
 
 class GalleryButtons : public GalleryPage {
 public:
@@ -83,18 +83,25 @@ private:
             case Look::Disabled:
                 c->SetEnabled(0);
                 break;
+            case Look::Focused:
+                // As after Tab: the focus shown by the keyboard.
+                if (ControlHost* host = c->GetManager()) {
+                    host->SetFocusVisible(true);
+                    host->SetFocusControl(c);
+                }
+                break;
         }
     }
 
     void PushButtons(CRect card) {
         Card(card, L"PUSH", L"MButton MButton2 MButton3 UpgradeButton DownloadButton CTimerButton");
         const CRect in = Inner(card);
-        const Look looks[] = {Look::Normal, Look::Hover, Look::Pressed, Look::Disabled};
-        const wchar_t* names[] = {L"Normal", L"Hover", L"Pressed", L"Disabled"};
-        for (int i = 0; i < 4; ++i) {
-            const int x = in.left + i * 112;
-            Caption(CRect(x, in.top, x + 100, in.top + 16), names[i]);
-            auto* b = Made<MButton>(L"MButton", CRect(x, in.top + 20, x + 100, in.top + 52), L"Apply");
+        const Look looks[] = {Look::Normal, Look::Hover, Look::Pressed, Look::Disabled, Look::Focused};
+        const wchar_t* names[] = {L"Normal", L"Hover", L"Pressed", L"Disabled", L"Tab focus"};
+        for (int i = 0; i < 5; ++i) {
+            const int x = in.left + i * 90;
+            Caption(CRect(x, in.top, x + 82, in.top + 16), names[i]);
+            auto* b = Made<MButton>(L"MButton", CRect(x, in.top + 20, x + 82, in.top + 52), L"Apply");
             if (!b) continue;
             b->SetImage(L"img_button.png", 4);
             Font(b);
@@ -330,7 +337,7 @@ private:
         }
         y += 70;
         Caption(CRect(in.left, y, in.right, y + 16),
-                L"Colour values: picked, plain, being edited (six hex digits)");
+                L"Colour values: picked, plain, under the pointer; a press on the text edits it");
         const Argb values[] = {0xFFFF3D5A, 0xFF2E9CFF, 0xFF3BD16F};
         const wchar_t* hex[] = {L"FF3D5A", L"2E9CFF", L"3BD16F"};
         for (int i = 0; i < 3; ++i) {
@@ -342,10 +349,7 @@ private:
             c->SetGroupName(L"value");
             c->SetShowEdit(1);
             if (i == 0) c->SetCheck(1);
-            if (i == 2) {
-                const CRect r = c->GetRect();
-                c->OnControlLButtonDown(0, CPoint(r.left + 60, r.top + 14));
-            }
+            if (i == 2) Show(c, Look::Hover);
         }
     }
 
