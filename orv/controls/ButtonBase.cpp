@@ -104,8 +104,9 @@ int ButtonBase::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifier
     if (!IsEnabled() || !IsVisible()) return 0;
     const bool shortcut = MControlFont::OnControlKeyDown(vk, repeat, modifiers) != 0;
     const bool press = (vk == Vk::Space || vk == Vk::Return) && modifiers == 0 && HasKeyboardFocus();
-    if (!shortcut && !press) return 0;
-    return OnKeyPress();
+    if (press || (shortcut && ShortcutPresses())) return OnKeyPress();
+    // A push button's shortcut is only taken, so that it reaches no other control.
+    return shortcut ? 1 : 0;
 }
 
 int ButtonBase::OnControlSetCursor(unsigned flags, CPoint point) {

@@ -53,8 +53,11 @@ public:
 protected:
     // Draws one slot into the cache; box is the slot in cache coordinates (x = slot x width, y = 0).
     virtual void DrawSlot(Canvas& canvas, int slot, const CRect& box) = 0;
-    // Space or Enter while the keyboard focus is here, or the shortcut: returns whether it was used.
+    // Space or Enter while the keyboard focus is here (or the shortcut, where it presses): returns whether it
+    // was used.
     virtual int OnKeyPress() { return 0; }
+    // Whether the shortcut key presses the button (check-like buttons) or is only taken (push buttons).
+    virtual bool ShortcutPresses() const { return false; }
 
     // Shows another slot: repaints without rendering the cache again. Returns whether the state changed.
     bool SetState(int state);

@@ -29,6 +29,7 @@ public:
 protected:
     virtual bool IsRadioLike() const { return false; }
     int OnKeyPress() override;
+    bool ShortcutPresses() const override { return true; }
     // The frame of the strip at the left, vertically centred, and the title after it.
     void DrawSlot(Canvas& canvas, int slot, const CRect& box) override;
     Argb SlotTextColour(int slot) const;

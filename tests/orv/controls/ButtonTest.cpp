@@ -205,12 +205,9 @@ TEST_F(ButtonTest, SpaceAndEnterPressOnlyAfterKeyboardFocus) {
     EXPECT_EQ(check->GetCheck(), 1);
     EXPECT_FALSE(check->HasKeyboardFocus());
 
+    Input(dialog, Msg::LButtonDown, {300, 200}, MouseKey::Left);  // a press on nothing takes the focus away
+    Input(dialog, Msg::LButtonUp, {300, 200});
     Tab(dialog);
-    Tab(dialog);  // the only tab stop: the focus stays, now shown
-    if (!check->HasKeyboardFocus()) {
-        dialog.GetPaintManager().SetFocusControl(nullptr);
-        Tab(dialog);
-    }
     ASSERT_TRUE(check->HasKeyboardFocus());
     dialog.notified.clear();
     Key(dialog, Msg::KeyDown, Vk::Shift);
@@ -223,7 +220,20 @@ TEST_F(ButtonTest, SpaceAndEnterPressOnlyAfterKeyboardFocus) {
     EXPECT_EQ(check->GetCheck(), 1);
     ASSERT_EQ(dialog.notified.size(), 2u);
     EXPECT_EQ(CodesOf(dialog, 4), (Codes{NOTIFY_CHECK_KEY, NOTIFY_CHECK_KEY}));
+    // Its shortcut toggles it wherever the focus is; a push button's shortcut is only taken.
+    Input(dialog, Msg::LButtonDown, {300, 200}, MouseKey::Left);
+    Input(dialog, Msg::LButtonUp, {300, 200});
+    auto* button = Make<MButton>(dialog, L"MButton", 5, {10, 60, 110, 90}, L"OK");
+    check->SetShortcut('S', 0);
+    button->SetShortcut('B', 0);
+    dialog.notified.clear();
+    Press(dialog, 'S');
+    Press(dialog, 'B');
+    EXPECT_EQ(check->GetCheck(), 0);
+    EXPECT_EQ(dialog.notified, (std::vector<std::pair<unsigned, unsigned>>{{4, NOTIFY_CHECK_KEY}}));
     // A press takes the ring away again.
+    Tab(dialog);
+    ASSERT_TRUE(check->HasKeyboardFocus());
     Input(dialog, Msg::LButtonDown, {300, 200}, MouseKey::Left);
     Input(dialog, Msg::LButtonUp, {300, 200});
     EXPECT_FALSE(check->HasKeyboardFocus());
