@@ -13,6 +13,7 @@
 #include "orv/ImageButton.h"
 #include "orv/MButton.h"
 #include "orv/MEdit.h"
+#include "orv/MPanel.h"
 #include "orv/Notify.h"
 #include "orv/StatusButtons.h"
 #include "orv/SwitchButton.h"
@@ -167,31 +168,46 @@ TEST_F(ButtonTest, DisabledButtonsIgnoreInputAndKeepTheirCheck) {
     EXPECT_EQ(check->GetCheck(), 0);
 }
 
+// The same groups directly on a dialog and inside a panel: the siblings are the parent's own controls.
 TEST_F(ButtonTest, RadioGroupsClearOnlyTheirOwnName) {
-    PaintDialog dialog;
-    dialog.Make();
-    auto* a1 = Make<CRadioButton>(dialog, L"CRadioButton", 1, {10, 10, 110, 30}, L"A1");
-    auto* a2 = Make<CRadioButton>(dialog, L"CRadioButton", 2, {10, 40, 110, 60}, L"A2");
-    auto* b = Make<CRadioButton>(dialog, L"CRadioButton", 3, {10, 70, 110, 90}, L"B");
-    auto* check = Make<CCheckButton>(dialog, L"CCheckButton", 4, {10, 100, 110, 120}, L"C");
-    a1->SetGroupName(L"A");
-    a2->SetGroupName(L"A");
-    b->SetGroupName(L"B");
-    check->SetGroupName(L"A");
-    a2->SetCheck(1);
-    b->SetCheck(1);
-    check->SetCheck(1);
-    Click(dialog, {50, 20});
-    EXPECT_EQ(a1->GetCheck(), 1);
-    EXPECT_EQ(a2->GetCheck(), 0);
-    EXPECT_EQ(b->GetCheck(), 1);
-    EXPECT_EQ(check->GetCheck(), 1);  // another class, though of the same group name
-    EXPECT_EQ(CodesOf(dialog, 1), Codes{NOTIFY_CLICK});
-    // A check box toggles on each click; a radio button stays checked.
-    Click(dialog, {50, 110});
-    Click(dialog, {50, 20});
-    EXPECT_EQ(check->GetCheck(), 0);
-    EXPECT_EQ(a1->GetCheck(), 1);
+    for (bool inPanel : {false, true}) {
+        SCOPED_TRACE(inPanel ? "in a panel" : "on the dialog");
+        PaintDialog dialog;
+        dialog.Make();
+        MPanel* panel = nullptr;
+        if (inPanel) {
+            auto owned = std::make_unique<MPanel>(&dialog, 50, CRect(0, 0, 400, 300));
+            panel = owned.get();
+            dialog.GetPaintManager().AddControl(MadeControl{std::move(owned), panel}, CONTROL_KIND_CONTROL);
+        }
+        auto make = [&](const wchar_t* cls, unsigned id, CRect rect, const wchar_t* text) {
+            return panel ? panel->CreateControl(cls, id, rect, text, 1, 1)
+                         : dialog.CreateControl(cls, id, rect, text, 1, 1);
+        };
+        auto* a1 = dynamic_cast<CRadioButton*>(make(L"CRadioButton", 1, {10, 10, 110, 30}, L"A1"));
+        auto* a2 = dynamic_cast<CRadioButton*>(make(L"CRadioButton", 2, {10, 40, 110, 60}, L"A2"));
+        auto* b = dynamic_cast<CRadioButton*>(make(L"CRadioButton", 3, {10, 70, 110, 90}, L"B"));
+        auto* check = dynamic_cast<CCheckButton*>(make(L"CCheckButton", 4, {10, 100, 110, 120}, L"C"));
+        ASSERT_TRUE(a1 && a2 && b && check);
+        a1->SetGroupName(L"A");
+        a2->SetGroupName(L"A");
+        b->SetGroupName(L"B");
+        check->SetGroupName(L"A");
+        a2->SetCheck(1);
+        b->SetCheck(1);
+        check->SetCheck(1);
+        Click(dialog, {50, 20});
+        EXPECT_EQ(a1->GetCheck(), 1);
+        EXPECT_EQ(a2->GetCheck(), 0);
+        EXPECT_EQ(b->GetCheck(), 1);
+        EXPECT_EQ(check->GetCheck(), 1);  // another class, though of the same group name
+        EXPECT_EQ(CodesOf(dialog, 1), Codes{NOTIFY_CLICK});
+        // A check box toggles on each click; a radio button stays checked.
+        Click(dialog, {50, 110});
+        Click(dialog, {50, 20});
+        EXPECT_EQ(check->GetCheck(), 0);
+        EXPECT_EQ(a1->GetCheck(), 1);
+    }
 }
 
 // Space and Enter act only once the keyboard brought the focus, never after a click, never with Shift.
