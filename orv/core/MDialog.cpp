@@ -272,6 +272,13 @@ MControl* MDialog::CreateArea(const wchar_t* className, unsigned id, CRect rect,
     return Make(true, className, id, rect, text, visible, enabled);
 }
 
+int MDialog::SetAirBladderMsg(const wchar_t* text, CPoint point, int type) {
+    if (point.x == 0 || point.y == 0) return 0;
+    paint_->SetAirBladderMsg(text, point, type, 3);
+    paint_->ShowAirBladder(1, 0);
+    return 1;
+}
+
 bool MDialog::IsLayeredAvailable() {
     // Needs a compositor-backed 32-bit visual; not built yet, so every dialog is drawn opaque.
     return false;

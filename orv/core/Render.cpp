@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwctype>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -57,6 +58,17 @@ Image MRender::LoadImageFromFile(const CString& path) {
     const std::string bytes = PathToBytes(path);
     if (path.empty() || !std::filesystem::is_regular_file(bytes, error)) return {};
     return Image::FromFile(bytes);
+}
+
+Bitmap MRender::LoadIconFromFile(const CString& path) {
+    Image icon = LoadImageFromFile(path);
+    constexpr std::wstring_view kIco = L".ico";
+    if (icon.IsEmpty() && path.size() > kIco.size()) {
+        CString extension = path.substr(path.size() - kIco.size());
+        for (wchar_t& c : extension) c = wchar_t(std::towlower(c));
+        if (extension == kIco) icon = LoadImageFromFile(path.substr(0, path.size() - kIco.size()) + L".png");
+    }
+    return icon.IsEmpty() ? Bitmap() : icon.GetBitmap().Clone();
 }
 
 Image MRender::LoadImageFromFileEx(const CString& path, int width, int height) {

@@ -64,6 +64,20 @@ bool IsRelease(MessageId id) {
     return id == Msg::LButtonUp || id == Msg::RButtonUp || id == Msg::MButtonUp;
 }
 
+bool IsOpen(WindowHandle window) {
+    if (window.IsNull()) return false;
+    PopupState& s = ThePopups();
+    std::lock_guard lock(s.lock);
+    return std::find(s.open.begin(), s.open.end(), window) != s.open.end();
+}
+
+// The window holding the keyboard now, as the driver last told SDL (events still queued included).
+WindowHandle KeyboardFocusWindow() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    return focus ? TargetForSdlWindow(SDL_GetWindowID(focus)).window : WindowHandle();
+}
+
 }  // namespace
 
 void NotePopupShown(WindowHandle popup) {
@@ -104,9 +118,14 @@ bool FilterForPopups(const Message& m) {
         ClosePopup(top);
         return false;
     }
-    // The driver's report that a window lost the keyboard: the popups it owns go with it.
-    if (m.id == Msg::Activate && m.wParam == 0 && (top == m.window || IsOwnedBy(top, m.window)))
-        ClosePopup(top);
+    if (m.id == Msg::Activate) {
+        // Some X servers without a window manager hand the keyboard to a menu as it maps. That is no
+        // activation: the owner keeps it, and its loss to its own popup closes nothing.
+        if (m.wParam != 0) return !IsOpen(m.window);
+        if (IsOpen(KeyboardFocusWindow())) return true;
+        // The driver's report that a window lost the keyboard: the popups it owns go with it.
+        if (top == m.window || IsOwnedBy(top, m.window)) ClosePopup(top);
+    }
     return true;
 }
 

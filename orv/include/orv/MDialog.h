@@ -146,6 +146,9 @@ public:
     void SetTooltipCtrlID(int id) { paint_->SetTooltipCtrlID(id); }
     int GetTooltipCtrlID() const { return paint_->GetTooltipCtrlID(); }
     void SetMTimer(unsigned elapse) { paint_->SetMTimer(elapse); }
+    // The bubble tip beside a control, in mode 3 (below the point, screen coordinates), shown at once; 0 for
+    // a point with a zero coordinate.
+    int SetAirBladderMsg(const wchar_t* text, CPoint point, int type);
 
     // Per-pixel alpha output and shadows need a compositor; without one (and so far always) the dialog is
     // drawn opaque and without shadow. These report whether the display allows them.

@@ -18,6 +18,7 @@
 namespace Orv {
 
 class Canvas;
+class MAirBladder;
 class MObject;
 class TextInputClient;
 class TooltipWindow;
@@ -30,7 +31,8 @@ class TooltipWindow;
 // Everything runs on the window's thread. The animation timer only posts a tick to that thread, and it
 // runs only while some control on the animation list is actually animating, so an idle window is never
 // woken. The implementation is split by concern: PaintManager.cpp (lists and services), InputRouting.cpp,
-// FocusChain.cpp, Painting.cpp, Timers.cpp, Overlay.cpp, TooltipWindow.cpp and DropTarget.cpp.
+// FocusChain.cpp, Painting.cpp, Timers.cpp, Overlay.cpp, TooltipWindow.cpp, AirBladder.cpp and
+// DropTarget.cpp.
 //
 // Ownership: the manager owns every control in its two lists. The animation list, the timer records, the
 // hover, focus, caret and tooltip links only refer to controls; removing a control drops all of them.
@@ -174,6 +176,14 @@ public:
     WindowHandle GetTipWindow() const;
     CString GetTooltipText() const { return tooltipText_; }
 
+    // Bubble tip (AirBladder.cpp): made on the first message, owned by this manager. SetAirBladderMsg fits it
+    // to the text at the screen point (0 for a null text or without a window); ShowAirBladder shows it for
+    // the control ownerId, or hides it.
+    int SetAirBladderMsg(const wchar_t* text, CPoint point, int type, int mode);
+    void ShowAirBladder(int show, int ownerId);
+    int GetAirBladderOwner() const { return airBladderOwner_; }
+    MAirBladder* GetAirBladder() const { return airBladder_.get(); }
+
     // Files dropped onto the window go to this handler (the dialog's); it returns non-zero when it takes
     // the drop. Without a handler drops are refused.
     void SetDropHandler(std::function<int(const CString& path)> handler) {
@@ -279,6 +289,13 @@ private:
     CString tooltipText_;
     int tooltipOwner_ = 0;
     CPoint lastMouse_;
+
+    // The bubble's window is owned by the manager's window and goes with it; the object goes with the manager.
+    struct AirBladderDeleter {
+        void operator()(MAirBladder* bladder) const;
+    };
+    std::unique_ptr<MAirBladder, AirBladderDeleter> airBladder_;
+    int airBladderOwner_ = 0;
 
     std::function<int(const CString&)> dropHandler_;
     // Expires with the manager: a tick whose control deletes the whole dialog must not touch it afterwards.

@@ -40,6 +40,9 @@ public:
     static Image LoadImageFromFile(const CString& path);
     // Scaled to width x height; both 0 keeps the image's own size.
     static Image LoadImageFromFileEx(const CString& path, int width, int height);
+    // A window or tray icon: the picture in the file (PNG or ICO), or, for a missing ".ico", the PNG of the
+    // same name beside it. A null bitmap when neither can be read.
+    static Bitmap LoadIconFromFile(const CString& path);
     static Image LoadImageFromMemory(std::span<const std::uint8_t> bytes);
     // One of the library's embedded images; empty when there is none with that identifier.
     static Image LoadImageFromIDResource(unsigned id);
