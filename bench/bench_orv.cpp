@@ -15,8 +15,10 @@
 #include <sys/times.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +35,10 @@
 #include "orv/MProgress.h"
 #include "orv/MText.h"
 #include "orv/Manager.h"
+#include "orv/MenuWnd.h"
 #include "orv/MessageLoop.h"
 #include "orv/Messages.h"
+#include "orv/Popup.h"
 #include "orv/Render.h"
 #include "orv/ResourceCache.h"
 
@@ -417,6 +421,62 @@ void PrintSummary(const Recorder& r) {
         std::printf("  key typed into an edit    : %8.4f ms                  (goal: under 1 ms)\n", key);
 }
 
+// ---- Popups ----
+
+// Resident set size in kilobytes, from the kernel's own count.
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void RunPending() {
+    Orv::Message m;
+    auto& loop = Orv::MessageLoop::Current();
+    while (loop.Peek(m))
+        if (m.id != Orv::Msg::Quit) loop.Dispatch(m);
+}
+
+// A menu of three items opened over the scene (made, laid out, shown and its first frame presented), then
+// closed as a press outside closes it, 1000 times: the time per open and close, and what the process
+// keeps after the 1000 beyond what it kept after the first.
+void MeasurePopups(SceneDialog& owner) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 1000;
+    const auto openAndClose = [&owner](double& openMs, double& closeMs) {
+        const auto start = Clock::now();
+        auto* menu = new Orv::MenuWnd(&owner);
+        if (menu->Create(owner.GetSafeHwnd(), {200, 200}, 1709, 220).IsNull()) {
+            delete menu;
+            return false;
+        }
+        for (unsigned id : {101u, 102u, 103u})
+            menu->AddMenu(L"Profile " + std::to_wstring(id - 100), id, L"", 0, 0);
+        const Orv::WindowHandle window = menu->GetSafeHwnd();
+        RunPending();  // the paint: the first frame is presented here
+        const auto opened = Clock::now();
+        Orv::ClosePopup(window);
+        RunPending();
+        const auto closed = Clock::now();
+        openMs += std::chrono::duration<double, std::milli>(opened - start).count();
+        closeMs += std::chrono::duration<double, std::milli>(closed - opened).count();
+        return !window.IsWindow();
+    };
+    double openMs = 0, closeMs = 0;
+    if (!openAndClose(openMs, closeMs)) {
+        std::printf("  menu open and close       : the menu cannot be made\n");
+        return;
+    }
+    const long afterFirst = ResidentKb();
+    openMs = closeMs = 0;
+    for (int i = 0; i < kRounds; ++i) openAndClose(openMs, closeMs);
+    const long growth = ResidentKb() - afterFirst;
+    std::printf("  menu opened to 1st frame  : %8.4f ms                  (goal: under 16 ms)\n",
+                openMs / kRounds);
+    std::printf("  menu closed and destroyed : %8.4f ms\n", closeMs / kRounds);
+    std::printf("  RSS growth, 1000 menus    : %ld kB after the first     (goal: none)\n", growth);
+}
+
 // ---- Idle CPU ----
 
 long Ticks() {
@@ -487,6 +547,7 @@ int main(int argc, char** argv) {
             Recorder recorder;
             benchmark::RunSpecifiedBenchmarks(&recorder);
             PrintSummary(recorder);
+            MeasurePopups(*bench.dialog);
             MeasureIdle(*bench.dialog);
             g_bench = nullptr;
             bench.dialog->DestroyWindow();
