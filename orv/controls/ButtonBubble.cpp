@@ -1,15 +1,35 @@
 #include "controls/ButtonBubble.h"
 
 #include "orv/MControl.h"
+#include "orv/PaintManager.h"
 
 namespace Orv {
 
-// The window's bubble-tip service is not in the paint manager yet; until it is, the buttons keep their
-// hover logic and these two calls show nothing.
-bool ShowButtonBubble(MControl& owner, const CString& text, CPoint, int) {
-    return owner.GetManager() != nullptr && !text.empty();
+namespace {
+
+// The bubble kind that stands beside its owner with an arrow pointing at it.
+constexpr int kSideBubble = 5;
+
+PaintManager* WindowOf(MControl& owner) {
+    return dynamic_cast<PaintManager*>(owner.GetManager());
 }
 
-void HideButtonBubble(MControl&) {}
+}  // namespace
+
+bool ShowButtonBubble(MControl& owner, const CString& text, CPoint point, int mode) {
+    PaintManager* manager = WindowOf(owner);
+    if (!manager || text.empty()) return false;
+    const WindowHandle window = manager->GetPaintWnd();
+    if (!window.IsWindow()) return false;
+    if (!manager->SetAirBladderMsg(text.c_str(), window.ClientToScreen(point), kSideBubble, mode))
+        return false;
+    manager->ShowAirBladder(1, int(owner.GetControlID()));
+    return true;
+}
+
+void HideButtonBubble(MControl& owner) {
+    PaintManager* manager = WindowOf(owner);
+    if (manager && manager->GetAirBladderOwner() == int(owner.GetControlID())) manager->ShowAirBladder(0, 0);
+}
 
 }  // namespace Orv

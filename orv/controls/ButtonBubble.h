@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal: the bubble tip beside a button (CImageButton, CHelpButton). One place, so the buttons do not
-// depend on how the window shows the bubble.
+// Internal: the bubble tip beside a button (CImageButton, CHelpButton), through the paint manager's bubble
+// window, which is one per dialog and remembers which control it shows for.
 
 #include "orv/Geometry.h"
 #include "orv/String.h"
