@@ -317,26 +317,18 @@ std::string TextEditor::CopyText() const {
 }
 
 bool TextEditor::Undo() {
-    if (undo_.empty() || readOnly_) return false;
-    redo_.push_back({text_, caret_, anchor_});
-    Snapshot s = std::move(undo_.back());
-    undo_.pop_back();
-    text_ = std::move(s.text);
-    caret_ = s.caret;
-    anchor_ = s.anchor;
-    boundsValid_ = false;
-    lastEdit_ = Edit::None;
-    modified_ = true;
-    ++textRevision_;
-    ++caretRevision_;
-    return true;
+    return StepBack(undo_, redo_);
 }
 
 bool TextEditor::Redo() {
-    if (redo_.empty() || readOnly_) return false;
-    undo_.push_back({text_, caret_, anchor_});
-    Snapshot s = std::move(redo_.back());
-    redo_.pop_back();
+    return StepBack(redo_, undo_);
+}
+
+bool TextEditor::StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+    if (from.empty() || readOnly_) return false;
+    to.push_back({text_, caret_, anchor_});
+    Snapshot s = std::move(from.back());
+    from.pop_back();
     text_ = std::move(s.text);
     caret_ = s.caret;
     anchor_ = s.anchor;

@@ -122,6 +122,8 @@ private:
     void Record(Edit kind);
     void Replace(int from, int to, const std::string& with);
     void Moved();
+    // Undo and redo: the state on top of `from` comes back, the present one goes onto `to`.
+    bool StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
 
     std::string text_;
     int caret_ = 0;
