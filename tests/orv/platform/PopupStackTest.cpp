@@ -14,7 +14,6 @@ using OrvTest::RecordingWindow;
 class PopupStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrvTest::StartHeadlessVideo();
         Drain();
         owner.handle.Show(ShowCommand::Show);
     }
@@ -33,6 +32,11 @@ protected:
         Drain();
     }
 
+    // The owner window is made with the fixture, so video must be up before it: a test run on its own is
+    // the first of its process.
+    struct Video {
+        Video() { OrvTest::StartHeadlessVideo(); }
+    } video_;
     RecordingWindow owner;
 };
 
