@@ -175,4 +175,35 @@ private:
     std::string display_;
 };
 
+// An X server of the test's own and xdotool to drive it, for the end-to-end tests.
+class XSession {
+public:
+    XSession() : xvfb_(FindProgram("Xvfb")), xdotool_(FindProgram("xdotool")) {
+        if (xvfb_.empty() || xdotool_.empty()) return;
+        server_.emplace(xvfb_);
+        env_ = {{"DISPLAY", server_->Display()}, {"SDL_VIDEODRIVER", "x11"}};
+    }
+
+    // False when Xvfb or xdotool is not installed: the test skips.
+    bool HasTools() const { return !xvfb_.empty() && !xdotool_.empty(); }
+    // Empty when the server did not come up.
+    std::string Display() const { return server_ ? server_->Display() : std::string(); }
+    // What a program started on this server needs in its environment.
+    const std::map<std::string, std::string>& Env() const { return env_; }
+    // Runs xdotool on the server: nothing when it failed, else the first line it printed (a search can
+    // name more than one window), empty when it printed nothing.
+    std::optional<std::string> Xdo(std::vector<std::string> args) const {
+        args.insert(args.begin(), xdotool_);
+        Child run(args, env_);
+        const std::string first = run.ReadLine(15s).value_or("");
+        if (run.Wait(5s) != 0) return std::nullopt;
+        return first;
+    }
+
+private:
+    std::string xvfb_, xdotool_;
+    std::optional<XServer> server_;
+    std::map<std::string, std::string> env_;
+};
+
 }  // namespace OrvGalleryTest

@@ -134,18 +134,12 @@ TEST(GalleryImageTest, BadArgumentsEndWithAClearExitCode) {
 // The gallery on a real X server, driven by real pointer events: a click on a photo frame and on a level
 // segment must come back as their NOTIFY_CLICK (2) lines, and Escape must end the program cleanly.
 TEST(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
-    const std::string xvfb = FindProgram("Xvfb"), xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XServer server(xvfb);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const std::map<std::string, std::string> onServer{{"DISPLAY", server.Display()},
-                                                      {"SDL_VIDEODRIVER", "x11"}};
-    const auto xdo = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), xdotool);
-        Child run(args, onServer);
-        // Only the first line: a search can name more than one window.
-        const std::string first = run.ReadLine(std::chrono::seconds(15)).value_or("");
-        return run.Wait(std::chrono::seconds(5)) == 0 ? first : std::string();
+    const XSession session;
+    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+    const auto& onServer = session.Env();
+    const auto xdo = [&session](std::vector<std::string> args) {
+        return session.Xdo(std::move(args)).value_or("");
     };
 
     Child gallery({kGallery}, onServer);
@@ -165,7 +159,7 @@ TEST(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
         if (in >> word >> id >> t.x >> t.y >> t.wParam && word == "clickable") clickable[id] = t;
     }
     const std::string window = xdo({"search", "--sync", "--name", "^Orv Gallery$"});
-    ASSERT_FALSE(window.empty()) << "no gallery window on " << server.Display();
+    ASSERT_FALSE(window.empty()) << "no gallery window on " << session.Display();
 
     for (const unsigned id : {301u, 401u}) {
         ASSERT_TRUE(clickable.count(id)) << id;
@@ -190,17 +184,12 @@ TEST(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
 // Typing with the keyboard, accents included, and pasting into a number field, which keeps only the
 // digits: each seen through the text the edits page prints.
 TEST(GalleryEndToEndTest, TypingIntoAnEditAndPastingIntoANumberField) {
-    const std::string xvfb = FindProgram("Xvfb"), xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XServer server(xvfb);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const std::map<std::string, std::string> onServer{{"DISPLAY", server.Display()},
-                                                      {"SDL_VIDEODRIVER", "x11"}};
-    const auto xdo = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), xdotool);
-        Child run(args, onServer);
-        const std::string first = run.ReadLine(std::chrono::seconds(15)).value_or("");
-        return run.Wait(std::chrono::seconds(5)) == 0 ? first : std::string();
+    const XSession session;
+    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+    const auto& onServer = session.Env();
+    const auto xdo = [&session](std::vector<std::string> args) {
+        return session.Xdo(std::move(args)).value_or("");
     };
     Child gallery({kGallery, "--page", "edits"}, onServer);
     ASSERT_TRUE(gallery.Started());
@@ -215,7 +204,7 @@ TEST(GalleryEndToEndTest, TypingIntoAnEditAndPastingIntoANumberField) {
         if (in >> word >> id >> x >> y && word == "clickable") at[id] = {x, y};
     }
     const std::string window = xdo({"search", "--sync", "--name", "^Orv Gallery$"});
-    ASSERT_FALSE(window.empty()) << "no gallery window on " << server.Display();
+    ASSERT_FALSE(window.empty()) << "no gallery window on " << session.Display();
     // Clicks until the field says editing began (the first may come before the window takes input).
     const auto edit = [&](unsigned id) {
         const std::string began = "notify " + std::to_string(id) + " 30 0";

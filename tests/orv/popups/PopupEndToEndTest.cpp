@@ -10,16 +10,12 @@ namespace {
 // A real menu on a real X server without a window manager: a press outside closes it, and neither that
 // press nor its release reaches the control under the pointer; the next click does.
 TEST(PopupEndToEndTest, APressOutsideClosesTheMenuAndTheControlUnderItGetsNothing) {
-    const std::string xvfb = FindProgram("Xvfb"), xdotool = FindProgram("xdotool");
-    if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    XServer server(xvfb);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    const std::map<std::string, std::string> onServer{{"DISPLAY", server.Display()},
-                                                      {"SDL_VIDEODRIVER", "x11"}};
-    const auto xdo = [&](std::vector<std::string> args) {
-        args.insert(args.begin(), xdotool);
-        Child run(args, onServer, false);
-        return run.Wait(std::chrono::seconds(5)) == 0;
+    const XSession session;
+    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+    const auto& onServer = session.Env();
+    const auto xdo = [&session](std::vector<std::string> args) {
+        return session.Xdo(std::move(args)).has_value();
     };
 
     Child probe({ORV_POPUP_PROBE}, onServer);
