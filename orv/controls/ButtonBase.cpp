@@ -180,4 +180,12 @@ void GroupedButton::ResetGroup(MControl& self, bool onlyLive) {
     }
 }
 
+int ButtonBase::ReleasePress(CPoint point) {
+    const bool click = m_down && IsInside(point);
+    m_down = false;
+    SetState(IsInside(point) ? 1 : 0);
+    if (click) SendMessageW(NOTIFY_CLICK);
+    return click ? 1 : 0;
+}
+
 }  // namespace Orv

@@ -100,11 +100,7 @@ int CColorButton::OnControlLButtonDown(unsigned, CPoint point) {
 
 int CColorButton::OnControlLButtonUp(unsigned, CPoint point) {
     if (!IsEnabled()) return 0;
-    const bool click = m_down && IsInside(point);
-    m_down = false;
-    SetState(IsInside(point) ? 1 : 0);
-    if (click) SendMessageW(NOTIFY_CLICK);
-    return click ? 1 : 0;
+    return ReleasePress(point);
 }
 
 int CColorButton::OnKeyPress() {

@@ -53,11 +53,7 @@ int CTextButton::OnControlLButtonDown(unsigned, CPoint point) {
 
 int CTextButton::OnControlLButtonUp(unsigned, CPoint point) {
     if (!IsEnabled()) return 0;
-    const bool click = m_down && IsInside(point);
-    m_down = false;
-    SetState(IsInside(point) ? 1 : 0);
-    if (click) SendMessageW(NOTIFY_CLICK);
-    return click ? 1 : 0;
+    return ReleasePress(point);
 }
 
 int CTextButton::OnKeyPress() {
@@ -151,11 +147,7 @@ int LCDModeButton::OnControlLButtonDown(unsigned, CPoint point) {
 
 int LCDModeButton::OnControlLButtonUp(unsigned, CPoint point) {
     if (!IsEnabled()) return 0;
-    const bool click = m_down && IsInside(point);
-    m_down = false;
-    SetState(IsInside(point) ? 1 : 0);
-    if (click) SendMessageW(NOTIFY_CLICK);
-    return click ? 1 : 0;
+    return ReleasePress(point);
 }
 
 int LCDModeButton::OnKeyPress() {

@@ -65,6 +65,9 @@ protected:
     void StoreState(int state) { m_state = state; }
     void SetSlotCount(int slots);
     bool IsInside(CPoint point) const { return GetRect().PtInRect(point) != 0; }
+    // The release that ends a press of a plain button: the state follows the pointer and the click is told
+    // last, only for a press that began and ended inside. Returns whether a click completed.
+    int ReleasePress(CPoint point);
 
     // Frame `frame` of the state strip (frames side by side) as a nine-grid over box, or at its own size
     // at `at` when corner is negative. Nothing happens without a strip or with a frame outside it.
@@ -79,6 +82,9 @@ protected:
         DrawTitle(canvas, box, colour, align, GetTitle());
     }
     TextLayout& TitleLayout(const CString& text, int width, TextAlign align);
+
+    // A press began inside and has not been released yet.
+    bool m_down = false;
 
 private:
     int m_state = 0;

@@ -35,7 +35,6 @@ protected:
 private:
     ColorRef m_colour = 0xFFFFFF;
     int m_check = 0;
-    bool m_down = false;
     bool m_border = false;
 };
 

@@ -43,7 +43,6 @@ private:
     int m_corner = 8;
     std::unique_ptr<detail::OwnedImage> m_icon;
     CRect m_textRect;
-    bool m_down = false;
 };
 
 // A button of a radio group ("MouseFunction" unless renamed): a release inside checks it and clears the

@@ -23,7 +23,6 @@ protected:
 
 private:
     Argb m_colours[4];
-    bool m_down = false;
 };
 
 // A push button with an icon at the left of the title; the icon's frame follows the state (or frame 0
@@ -67,7 +66,6 @@ protected:
 
 private:
     int m_check = 0;
-    bool m_down = false;
     CString m_desc[2];
 };
 
