@@ -1,8 +1,10 @@
-// Makes the scroll bars known by class name to the dialog and panel factories when the library loads.
+// Makes the scroll bars and the slider known by class name to the dialog and panel factories when the library
+// loads.
 #include <memory>
 
 #include "orv/ControlFactory.h"
 #include "orv/MScroll.h"
+#include "orv/MSlider.h"
 
 namespace Orv {
 
@@ -20,6 +22,7 @@ struct Registrar {
         constexpr unsigned both = FactoryScope::Dialog | FactoryScope::Panel;
         ControlRegistry::Register(L"CScrollVertical", both, &MakeBar<CScrollVertical>);
         ControlRegistry::Register(L"CScrollHorizontal", both, &MakeBar<CScrollHorizontal>);
+        ControlRegistry::Register(L"MSlider", both, &MakeBar<MSlider>);
     }
 };
 
