@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "orv/MControlFont.h"
+#include "orv/MPanel.h"
+
+namespace Orv {
+
+// A page of a tab strip. It is built once and then only shown and hidden, so whatever the user left on it
+// survives a change of tab.
+class ORV_API MTabLayout : public MPanel {
+public:
+    using MPanel::MPanel;
+    const wchar_t* GetClassNameW() override;
+    // Pages are never scrolled: the rectangle is only stored.
+    void SetControlRect(CRect rect) override;
+};
+
+struct TabItemInfo {
+    int visible = 1;
+    CRect rect;
+    CString text;
+    unsigned itemId = 0;
+    MControl* page = nullptr;  // not owned unless the strip made it with CreatePanel
+};
+
+// A horizontal strip of tabs, each with the page shown while it is selected. The selection and the page
+// on show always agree: selecting writes both, then reports NOTIFY_CLICK (wParam = the index), so a
+// handler may delete the strip. Indexes outside the strip or of hidden tabs select nothing.
+class ORV_API MTabCtrl : public MControlFont {
+public:
+    MTabCtrl(MObject* parent, unsigned id, CRect rect, int visible = 1, int enabled = 1);
+
+    const wchar_t* GetClassNameW() override;
+    void DrawControl(Canvas& canvas, CRect clip) override;
+    void SetControlRect(CRect rect) override;
+    int OnControlMouseMove(unsigned flags, CPoint point) override;
+    int OnControlLButtonDown(unsigned flags, CPoint point) override;
+    int OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers) override;
+    int SetControlFocus(int focus) override;
+
+    int InsertItem(unsigned itemId, const wchar_t* text, const wchar_t* icon, MControl* page, int frames = 1,
+                   int width = 0);
+    // Returns the previous selection; an index that names no visible tab changes nothing.
+    int SetSelectItem(int index);
+    int GetSelectItem() const { return m_selected; }
+    int GetItemCount() const { return int(m_items.size()); }
+    const TabItemInfo* GetItemInfo(int index) const;
+    unsigned GetItemID(int index) const;
+    int GetItemVisible(int index) const;
+    int SetItemText(int index, CString text);
+    void SetItemVisible(int index, int visible);
+    // The selection stays on the same tab; deleting the selected tab selects its neighbour.
+    void DeleteItem(int index);
+    void SetItemWidth(int preferred, int minimum, int refresh);
+    void SetTabCtrlHeight(int height) { m_tabHeight = height; }
+    int GetCtrlHeight() const { return m_tabHeight; }
+    void SetLeftRightPading(int left, int right) {
+        m_padLeft = left;
+        m_padRight = right;
+    }
+    void SetTopBottomPading(int top, int bottom) {
+        m_padTop = top;
+        m_padBottom = bottom;
+    }
+    void RefreshItems() { Layout(); }
+    void SetTabCtrlVisible(int visible);
+    // Only "MTabLayout": a page owned by the strip. Any other name gives null.
+    MControl* CreatePanel(const wchar_t* className, unsigned id, CRect rect);
+
+private:
+    bool Selectable(int index) const;
+    void Layout();
+    void ShowPages(int on);
+    int VisibleNeighbour(int index) const;
+
+    std::vector<TabItemInfo> m_items;
+    int m_hot = -1;
+    int m_selected = -1;
+    int m_previous = -1;
+    int m_tabHeight = 0;
+    int m_preferredWidth = 0;
+    int m_minimumWidth = 0;
+    int m_tabWidth = 0;
+    int m_padLeft = 0;
+    int m_padRight = 0;
+    int m_padTop = 0;
+    int m_padBottom = 0;
+};
+
+}  // namespace Orv
