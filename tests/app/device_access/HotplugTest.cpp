@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <linux/netlink.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -270,21 +271,36 @@ private:
     int seqnum_ = 0;
 };
 
-// udev's library asks for a very large receive buffer; a small one lets a short burst overflow it. The
-// monitor keeps its socket to itself, so it is found among this process's descriptors.
-void ShrinkUdevSockets() {
+// The udev sockets of this process: the monitor keeps its own to itself, so it is found among the
+// process's descriptors.
+std::vector<int> UdevSockets() {
+    std::vector<int> sockets;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
         const int fd = std::atoi(entry.path().filename().c_str());
         int domain = 0, protocol = 0;
         socklen_t length = sizeof domain;
         if (::getsockopt(fd, SOL_SOCKET, SO_DOMAIN, &domain, &length) != 0 || domain != AF_NETLINK) continue;
         length = sizeof protocol;
-        if (::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) != 0 ||
-            protocol != NETLINK_KOBJECT_UEVENT)
-            continue;
-        const int size = 4096;
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        if (::getsockopt(fd, SOL_SOCKET, SO_PROTOCOL, &protocol, &length) == 0 &&
+            protocol == NETLINK_KOBJECT_UEVENT)
+            sockets.push_back(fd);
     }
+    return sockets;
+}
+
+// Until a flagged socket's queue has been read empty, the kernel drops every announcement without a new
+// flag; the next burst waits for that, and a little longer, since the read that empties the queue lifts
+// the state only as it returns.
+bool WaitUntilRead(const std::vector<int>& sockets) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const int fd : sockets) {
+        for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN); p.revents = 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return true;
 }
 
 // A burst of announcements larger than the socket can queue makes the kernel drop some and flag the
@@ -310,7 +326,12 @@ TEST(Hotplug, ListeningGoesOnAfterTheSystemDroppedAnnouncements) {
             changed.wait(lock, [&] { return !hold || change.event != kDeviceArrival; });
         });
         if (!monitor.Start()) ::_exit(kCannotRun);
-        ShrinkUdevSockets();
+        // udev's library asks for a very large receive buffer; a small one lets a short burst overflow it.
+        const std::vector<int> sockets = UdevSockets();
+        for (const int fd : sockets) {
+            const int size = 4096;
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        }
         const auto seen = [&](std::size_t count) {
             std::unique_lock lock(mutex);
             return changed.wait_for(lock, std::chrono::seconds(10), [&] { return events.size() >= count; });
@@ -326,13 +347,16 @@ TEST(Hotplug, ListeningGoesOnAfterTheSystemDroppedAnnouncements) {
                 changed.notify_all();
             }
             if (!seen(2 * burst + 2)) ::_exit(20 + burst);  // the loss went untold
-            std::lock_guard lock(mutex);
-            for (int i = 0; i <= burst; ++i) {
-                if (events[2 * i] != kDeviceArrival || events[2 * i + 1] != kDeviceNodesChanged)
-                    ::_exit(30 + i);
+            {
+                std::lock_guard lock(mutex);
+                for (int i = 0; i <= burst; ++i) {
+                    if (events[2 * i] != kDeviceArrival || events[2 * i + 1] != kDeviceNodesChanged)
+                        ::_exit(30 + i);
+                }
+                if (!monitor.IsListening()) ::_exit(40 + burst);
+                hold = true;
             }
-            if (!monitor.IsListening()) ::_exit(40 + burst);
-            hold = true;
+            if (!WaitUntilRead(sockets)) ::_exit(50 + burst);
         }
         ::_exit(0);
     }
@@ -341,7 +365,7 @@ TEST(Hotplug, ListeningGoesOnAfterTheSystemDroppedAnnouncements) {
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == kCannotRun) GTEST_SKIP() << "no network namespace or udev socket of our own";
     // 1x: the arrival of burst x never came; 2x: its loss went untold; 3x: other changes came; 4x: the
-    // monitor stopped listening.
+    // monitor stopped listening; 5x: the monitor never read its queue empty.
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
