@@ -2,6 +2,7 @@
 // loads.
 #include <memory>
 
+#include "controls/ControlMakers.h"
 #include "orv/Area.h"
 #include "orv/ControlFactory.h"
 #include "orv/GifPicture.h"
@@ -16,16 +17,7 @@ namespace Orv {
 
 namespace {
 
-template <class T>
-MadeControl Hand(std::unique_ptr<T> control) {
-    MControl* raw = control.get();
-    return {std::move(control), raw};
-}
-
-template <class T>
-MadeControl MakePlain(const ControlArgs& a) {
-    return Hand(std::make_unique<T>(a.parent, a.id, a.rect, a.visible, a.enabled));
-}
+using namespace makers;
 
 // Areas only paint; they are always built enabled.
 template <class T>

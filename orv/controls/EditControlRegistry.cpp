@@ -1,6 +1,7 @@
 // Makes the edit controls known by class name to the dialog and panel factories when the library loads.
 #include <memory>
 
+#include "controls/ControlMakers.h"
 #include "orv/ControlFactory.h"
 #include "orv/MEdit.h"
 #include "orv/MRichEdit.h"
@@ -11,23 +12,9 @@ namespace Orv {
 
 namespace {
 
-template <class T>
-MadeControl Hand(std::unique_ptr<T> control) {
-    MControl* raw = control.get();
-    return {std::move(control), raw};
-}
-
-template <class T>
-MadeControl MakePlain(const ControlArgs& a) {
-    return Hand(std::make_unique<T>(a.parent, a.id, a.rect, a.visible, a.enabled));
-}
+using namespace makers;
 
 // The factory's text is the tip of an MEdit and the initial text of the rich edits.
-template <class T>
-MadeControl MakeWithText(const ControlArgs& a) {
-    return Hand(std::make_unique<T>(a.parent, a.id, a.rect, a.text ? a.text : L"", a.visible, a.enabled));
-}
-
 struct Registrar {
     Registrar() {
         constexpr unsigned both = FactoryScope::Dialog | FactoryScope::Panel;

@@ -2,6 +2,7 @@
 // loads.
 #include <memory>
 
+#include "controls/ControlMakers.h"
 #include "orv/ControlFactory.h"
 #include "orv/MScroll.h"
 #include "orv/MSlider.h"
@@ -10,19 +11,14 @@ namespace Orv {
 
 namespace {
 
-template <class T>
-MadeControl MakeBar(const ControlArgs& a) {
-    auto control = std::make_unique<T>(a.parent, a.id, a.rect, a.visible, a.enabled);
-    MControl* raw = control.get();
-    return {std::move(control), raw};
-}
+using namespace makers;
 
 struct Registrar {
     Registrar() {
         constexpr unsigned both = FactoryScope::Dialog | FactoryScope::Panel;
-        ControlRegistry::Register(L"CScrollVertical", both, &MakeBar<CScrollVertical>);
-        ControlRegistry::Register(L"CScrollHorizontal", both, &MakeBar<CScrollHorizontal>);
-        ControlRegistry::Register(L"MSlider", both, &MakeBar<MSlider>);
+        ControlRegistry::Register(L"CScrollVertical", both, &MakePlain<CScrollVertical>);
+        ControlRegistry::Register(L"CScrollHorizontal", both, &MakePlain<CScrollHorizontal>);
+        ControlRegistry::Register(L"MSlider", both, &MakePlain<MSlider>);
     }
 };
 

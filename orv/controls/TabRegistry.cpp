@@ -2,6 +2,7 @@
 // library loads.
 #include <memory>
 
+#include "controls/ControlMakers.h"
 #include "orv/ControlFactory.h"
 #include "orv/MTabCtrl.h"
 
@@ -9,18 +10,13 @@ namespace Orv {
 
 namespace {
 
-template <class T>
-MadeControl MakeTab(const ControlArgs& a) {
-    auto control = std::make_unique<T>(a.parent, a.id, a.rect, a.visible, a.enabled);
-    MControl* raw = control.get();
-    return {std::move(control), raw};
-}
+using namespace makers;
 
 struct Registrar {
     Registrar() {
         constexpr unsigned both = FactoryScope::Dialog | FactoryScope::Panel;
-        ControlRegistry::Register(L"MTabCtrl", both, &MakeTab<MTabCtrl>);
-        ControlRegistry::Register(L"MTabLayout", both, &MakeTab<MTabLayout>);
+        ControlRegistry::Register(L"MTabCtrl", both, &MakePlain<MTabCtrl>);
+        ControlRegistry::Register(L"MTabLayout", both, &MakePlain<MTabLayout>);
     }
 };
 
