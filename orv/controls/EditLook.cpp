@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "orv/ControlHost.h"
 #include "orv/Manager.h"
 
 namespace Orv {
@@ -24,6 +25,15 @@ void DrawEditFrame(Canvas& canvas, const Bitmap* strip, int frames, int frame, c
 
 Argb SelectionColour() {
     return (Manager::GetSelectColor() & 0x00FFFFFF) | 0x80000000;
+}
+
+bool LoadIconStrip(MControl& control, const wchar_t* file, int frames, const Bitmap*& icon, int& iconFrames) {
+    if (!file || frames <= 0 || !control.GetManager()) return false;
+    const Bitmap* image = control.GetManager()->LoadSkinImage(file);
+    if (!image || image->IsNull() || image->Width() < frames) return false;
+    icon = image;
+    iconFrames = frames;
+    return true;
 }
 
 }  // namespace Orv

@@ -7,6 +7,7 @@
 #include "orv/Canvas.h"
 #include "orv/Color.h"
 #include "orv/Geometry.h"
+#include "orv/MControl.h"
 
 namespace Orv {
 
@@ -16,6 +17,9 @@ void DrawEditFrame(Canvas& canvas, const Bitmap* strip, int frames, int frame, c
                    Argb fill, bool editing);
 // The selection behind the text: the accent, half transparent.
 Argb SelectionColour();
+// The icon strip a field shows beside its text, loaded through the window's image cache: false, with nothing
+// changed, for no file, no frames, an unattached control or a strip narrower than its frame count.
+bool LoadIconStrip(MControl& control, const wchar_t* file, int frames, const Bitmap*& icon, int& iconFrames);
 // The text colour of a disabled field.
 constexpr Argb kDisabledText = 0xFF808080;
 

@@ -329,11 +329,7 @@ void MEdit::SetTipInfo(const wchar_t* tip) {
 }
 
 int MEdit::SetIconImage(const wchar_t* file, int frames) {
-    if (!file || frames <= 0 || !GetManager()) return 0;
-    const Bitmap* image = GetManager()->LoadSkinImage(file);
-    if (!image || image->IsNull() || image->Width() < frames) return 0;
-    m_icon = image;
-    m_iconFrames = frames;
+    if (!LoadIconStrip(*this, file, frames, m_icon, m_iconFrames)) return 0;
     UpdateControl(1);
     return 1;
 }
