@@ -26,17 +26,10 @@ GALLERY_PAGE("display", GalleryDialog);
 
 namespace {
 
-// The palette of the gallery: near-black layers, light text, grey captions.
-constexpr ColorRef kPageFill = 0x191412;  // 0xFF121419 in COLORREF order
-constexpr Argb kHeaderFill = 0xFF181B21;
-constexpr Argb kCardFill = 0xFF1A1D24;
-constexpr Argb kCardEdge = 0xFF262A33;
+// The page's own shades beside the look every page shares (GalleryPage).
 constexpr Argb kWell = 0xFF13151A;
 constexpr Argb kText = 0xFFE8EAF0;
 constexpr Argb kCaption = 0xFF8A90A0;
-
-constexpr int kCardPad = 14;
-constexpr int kCardHead = 42;
 
 // What the rendered image freezes: how far the slide has come and where the bars stand.
 constexpr int kSlideTicks = 67;
@@ -47,33 +40,7 @@ constexpr int kOverlayPercent = 60;
 template <class T>
 T* GalleryDialog::Make(const wchar_t* className, CRect rect, const wchar_t* text, unsigned id) {
     // A control class the library does not know gives null; the gallery then simply lacks that piece.
-    return dynamic_cast<T*>(CreateControl(className, id ? id : nextId_++, rect, text, 1, 1));
-}
-
-MText* GalleryDialog::Label(CRect rect, const wchar_t* text, int size, unsigned style, Argb color,
-                            int hAlign) {
-    MText* label = Make<MText>(L"MText", rect, text);
-    if (!label) return nullptr;
-    label->SetFont(Manager::GetFontName().c_str(), size, style);
-    label->SetTextColor(color);
-    label->SetAlignment(hAlign, DT_VCENTER);
-    return label;
-}
-
-void GalleryDialog::Card(CRect rect, const wchar_t* title, const wchar_t* classes) {
-    // Cards are areas: they lie beneath every control whatever order things are made in.
-    if (auto* edge = dynamic_cast<CRoundArea*>(CreateArea(L"CRoundArea", nextId_++, rect, L"", 1, 1)))
-        edge->SetColor(kCardEdge);
-    CRect face = rect;
-    face.InflateRect(-1, -1);
-    if (auto* fill = dynamic_cast<CRoundArea*>(CreateArea(L"CRoundArea", nextId_++, face, L"", 1, 1)))
-        fill->SetColor(kCardFill);
-    if (auto* tick =
-            Make<CRoundArea>(L"CRoundArea", CRect(rect.left, rect.top + 14, rect.left + 3, rect.top + 30)))
-        tick->SetColor(kAccent);
-    const CRect head(rect.left + kCardPad, rect.top + 12, rect.right - kCardPad, rect.top + 32);
-    Label(head, title, 13, FONT_STYLE_BOLD, kText, DT_LEFT);
-    Label(head, classes, 11, 0, kCaption, DT_RIGHT);
+    return dynamic_cast<T*>(GalleryPage::Make(className, rect, text, id));
 }
 
 void GalleryDialog::Swatch(CRect rect, Argb color, const wchar_t* text) {
@@ -82,7 +49,6 @@ void GalleryDialog::Swatch(CRect rect, Argb color, const wchar_t* text) {
 }
 
 void GalleryDialog::InitUI(CRect client) {
-    GetPaintManager().SetBackColor(kPageFill, ColorRefFromArgb(kAccent));
     Header();
     const int top0 = 68, top1 = 300, top2 = 480;
     const int col[4] = {16, 342, 668, 984};
@@ -96,27 +62,11 @@ void GalleryDialog::InitUI(CRect client) {
     Animation(CRect(col[1], top2, col[2] - gap, top2 + 144));
     Overlay(CRect(col[2], top2, col[3], top2 + 144));
     (void)client;
-    if (live_) SetMTimer(20);
-}
-
-void GalleryDialog::UISize(CRect client) {
-    // Only the header drags the window: a press anywhere else belongs to the controls.
-    SetCaptionRect(CRect(0, 0, client.right, 56));
+    if (Live()) SetMTimer(20);
 }
 
 void GalleryDialog::Header() {
-    if (auto* band = dynamic_cast<CRoundArea*>(
-            CreateArea(L"CRoundArea", nextId_++, CRect(1, 1, kWidth - 1, 56), L"", 1, 1)))
-        band->SetColor(kHeaderFill);
-    if (auto* line = dynamic_cast<CRoundArea*>(
-            CreateArea(L"CRoundArea", nextId_++, CRect(1, 56, kWidth - 1, 57), L"", 1, 1)))
-        line->SetColor(kCardEdge);
-    int x = 24;
-    if (MText* brand = Label(CRect(x, 8, x + 200, 34), L"ORV", 20, FONT_STYLE_BOLD, kAccent, DT_LEFT))
-        x += brand->GetTextSize().x + 8;
-    Label(CRect(x, 8, x + 400, 34), L"DISPLAY GALLERY", 20, FONT_STYLE_BOLD, kText, DT_LEFT);
-    Label(CRect(24, 33, 600, 51), L"Every display control of the library, in each of its states", 12, 0,
-          kCaption, DT_LEFT);
+    GalleryPage::Header(L"DISPLAY GALLERY", L"Every display control of the library, in each of its states");
     Label(CRect(600, 18, 940, 38), L"Hover the icon for a tooltip", 12, 0, kCaption, DT_RIGHT);
     if (auto* info = Make<MPicture>(L"MPicture", CRect(952, 18, 972, 38), L"", kInfoIcon)) {
         info->SetImage(L"gallery/info.png", 1);
@@ -222,7 +172,7 @@ void GalleryDialog::Progress(CRect card) {
     if (MProgress* line = bar(26, 30, true)) {
         line->SetTextColor(kText);
         // Shown live it runs as a busy indicator; rendered it stands at its value.
-        if (live_) line->SetRun(1, -1);
+        if (Live()) line->SetRun(1, -1);
     }
 }
 
@@ -320,7 +270,7 @@ void GalleryDialog::Animation(CRect card) {
         if (!gif->SetImage(PathFromBytes(ORV_GALLERY_GIF).c_str(), 1))
             std::fprintf(stderr, "orv-gallery: the animation %s cannot be read\n", ORV_GALLERY_GIF);
         // Frame 0 for the reference image; running when shown.
-        if (live_) gif->SetRunState(1, 0);
+        if (Live()) gif->SetRunState(1, 0);
         Label(CRect(in.left - 10, in.top + 58, in.left + 58, in.top + 74),
               Format(L"%d frames", gif->GetFrameCount()).c_str(), 11, 0, kCaption, DT_CENTER);
     }
@@ -332,11 +282,11 @@ void GalleryDialog::Animation(CRect card) {
         slider_->SetShowMode(SHOW_MODE_STRETCH, 4);
         slider_->SetRun(1, SLIDER_MODE_HORIZONTAL);
         // Rendered, the slide is frozen part of the way in by ticking it by hand.
-        if (!live_)
+        if (!Live())
             for (int i = 0; i < kSlideTicks; ++i) slider_->OnTimer();
     }
     Label(CRect(slide.left, slide.bottom + 6, slide.right, slide.bottom + 22),
-          live_ ? L"Slides in, then hides; click a frame to replay" : L"Sliding in from the left", 11, 0,
+          Live() ? L"Slides in, then hides; click a frame to replay" : L"Sliding in from the left", 11, 0,
           kCaption, DT_LEFT);
 }
 
@@ -352,10 +302,7 @@ void GalleryDialog::Overlay(CRect card) {
 }
 
 LResult GalleryDialog::OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) {
-    if (events_) {
-        std::fprintf(events_, "notify %u %u %llu\n", id, code, static_cast<unsigned long long>(wParam));
-        std::fflush(events_);
-    }
+    GalleryPage::OnMessage(id, code, wParam, lParam);
     if (status_ && (id == kFrameStretch || id == kFrameCustom || id == kFrameBadge)) {
         status_->SetTitle(
             Format(L"Frame %u: %s", id - kFrameStretch + 1,
@@ -367,14 +314,6 @@ LResult GalleryDialog::OnMessage(unsigned id, unsigned code, WParam wParam, LPar
         }
     }
     return MDialog::OnMessage(id, code, wParam, lParam);
-}
-
-LResult GalleryDialog::OnWindowMessage(MessageId msg, WParam wParam, LParam lParam) {
-    if (msg == Msg::KeyDown && wParam == Vk::Escape) {
-        DoCancel();
-        return 0;
-    }
-    return MDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
 void GalleryDialog::PrintClickables(std::FILE* out) {

@@ -35,14 +35,10 @@ enum ControlId : unsigned {
 class GalleryDialog : public GalleryPage {
 public:
     // Null events: notifications are not printed.
-    GalleryDialog(bool live, std::FILE* events) : GalleryPage(live, events), live_(live), events_(events) {}
+    GalleryDialog(bool live, std::FILE* events) : GalleryPage(live, events) {}
 
     void InitUI(Orv::CRect client) override;
-    void UISize(Orv::CRect client) override;
     Orv::LResult OnMessage(unsigned id, unsigned code, Orv::WParam wParam, Orv::LParam lParam) override;
-    // Escape closes the gallery. Taken from the raw message: the dialog does not crack key messages into
-    // OnKeyDown.
-    Orv::LResult OnWindowMessage(Orv::MessageId msg, Orv::WParam wParam, Orv::LParam lParam) override;
 
     // Where a test may click, one "clickable <id> <x> <y> <wParam>" line per control, with the wParam the
     // click's NOTIFY_CLICK must carry.
@@ -51,9 +47,6 @@ public:
 private:
     template <class T>
     T* Make(const wchar_t* className, Orv::CRect rect, const wchar_t* text = L"", unsigned id = 0);
-    Orv::MText* Label(Orv::CRect rect, const wchar_t* text, int size, unsigned style, Orv::Argb color,
-                      int hAlign);
-    void Card(Orv::CRect rect, const wchar_t* title, const wchar_t* classes);
     void Swatch(Orv::CRect rect, Orv::Argb color, const wchar_t* text);
 
     void Header();
@@ -66,9 +59,6 @@ private:
     void Animation(Orv::CRect card);
     void Overlay(Orv::CRect card);
 
-    bool live_;
-    std::FILE* events_;
-    unsigned nextId_ = 1000;
     Orv::MText* status_ = nullptr;
     Orv::CSliderPicture* slider_ = nullptr;
 };
