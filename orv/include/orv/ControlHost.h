@@ -29,6 +29,8 @@ public:
     // Null when the image cannot be loaded; the host's image cache keeps the bitmap alive.
     virtual const Bitmap* LoadSkinImage(const wchar_t* file) = 0;
     virtual const Bitmap* LoadResourceImage(unsigned resId, const CString& resType) = 0;
+    // The embedded image a scroll bar draws its thumb with; 0 sends the bars to the skin files.
+    virtual unsigned GetScrollImageId(int /*vertical*/) const { return 0; }
 
     // Whether the focus was last moved with the keyboard (Tab) rather than by a press: controls show their
     // focus ring and take Space and Enter only then, as desktop users expect.

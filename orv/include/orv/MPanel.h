@@ -4,12 +4,21 @@
 
 namespace Orv {
 
+class CScrollVertical;
+class CScrollHorizontal;
+
 // A container of controls whose children live in content coordinates: the content may be larger than
-// the panel and is scrolled by whole steps. The panel draws nothing of its own, only its children.
+// the panel and is scrolled by its two scroll bars (identifiers 1 and 2, the first two children, shown
+// only while the content exceeds the panel that way). A bar's position runs over the content's size; the
+// pixel offset is the hidden part of the content in proportion. The panel draws nothing of its own, only
+// its children, with the bars on top and unscrolled.
 class ORV_API MPanel : public MControlFont {
 public:
     static constexpr int kScrollThickness = 5;
+    // One wheel notch, in position units of the vertical bar.
     static constexpr int kScrollStep = 20;
+    static constexpr unsigned kVerticalBarId = 1;
+    static constexpr unsigned kHorizontalBarId = 2;
 
     MPanel(MObject* parent, unsigned id, CRect rect, int visible = 1, int enabled = 1);
     ~MPanel() override;
@@ -37,6 +46,8 @@ public:
                                     int visible, int enabled);
     virtual int OnControlKeyUp(unsigned vk, unsigned repeat, unsigned modifiers);
 
+    CScrollVertical* GetScrollVertical() const { return m_vertical; }
+    CScrollHorizontal* GetScrollHorizontal() const { return m_horizontal; }
     bool IsAttached() const { return m_attached; }
     void SetEnableScroll(int on) { m_enableScroll = on; }
     int GetEnableScroll() const { return m_enableScroll; }
@@ -44,19 +55,23 @@ public:
     void SetVirtualWidth(int width) { m_virtualWidth = width; }
     int GetVirtualHeight() const { return m_virtualHeight; }
     int GetVirtualWidth() const { return m_virtualWidth; }
-    int GetScrollY() const { return m_scrollY; }
-    int GetScrollX() const { return m_scrollX; }
+    // The content's pixel offsets that the bars' positions give.
+    int GetScrollY() const;
+    int GetScrollX() const;
+
+protected:
+    static bool IsScrollBar(const MControl* child);
+    // Places both bars along the panel's edges; the lists, which scroll rows rather than children, use it
+    // too.
+    void PlaceScrollBars(CRect rect);
 
 private:
-    int VerticalRange() const;
-    int HorizontalRange() const;
-
+    CScrollVertical* m_vertical = nullptr;  // owned by the controls list
+    CScrollHorizontal* m_horizontal = nullptr;
     bool m_attached = false;
     int m_enableScroll = 1;
     int m_virtualHeight = 0;
     int m_virtualWidth = 0;
-    int m_scrollY = 0;
-    int m_scrollX = 0;
 };
 
 }  // namespace Orv

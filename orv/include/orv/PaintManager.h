@@ -198,6 +198,7 @@ public:
     void HideTooltip() override;
     const Bitmap* LoadSkinImage(const wchar_t* file) override;
     const Bitmap* LoadResourceImage(unsigned resId, const CString& resType) override;
+    unsigned GetScrollImageId(int vertical) const override { return vertical ? scrollV_ : scrollH_; }
 
 private:
     // Lists.
@@ -290,7 +291,8 @@ private:
     int tooltipOwner_ = 0;
     CPoint lastMouse_;
 
-    // The bubble's window is owned by the manager's window and goes with it; the object goes with the manager.
+    // The bubble's window is owned by the manager's window and goes with it; the object goes with the
+    // manager.
     struct AirBladderDeleter {
         void operator()(MAirBladder* bladder) const;
     };

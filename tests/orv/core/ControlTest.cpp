@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ControlTestSupport.h"
+#include "orv/MScroll.h"
 #include "orv/Notify.h"
 
 namespace Orv {
@@ -106,20 +107,26 @@ TEST(ControlTest, PanelLayoutTakesContentSizeFromLastChildAndScrollsWithinIt) {
     EXPECT_EQ(panel.GetVirtualHeight(), 250);
     EXPECT_EQ(panel.GetVirtualWidth(), 50);
 
+    // The bar's position runs over the content (250) in steps of 20; the panel shows the hidden 150 pixels
+    // in proportion.
     struct Step {
         unsigned direction;
+        int times;
         int expectedY;
         int handled;
     };
-    const Step steps[] = {{0, 0, 0},   {1, 20, 1},  {1, 40, 1},  {1, 60, 1},  {1, 80, 1}, {1, 100, 1},
-                          {1, 120, 1}, {1, 140, 1}, {1, 150, 1}, {1, 150, 0}, {0, 130, 1}};
+    const Step steps[] = {{0, 1, 0, 0},   {1, 1, 12, 1},  {1, 1, 24, 1}, {1, 10, 144, 1},
+                          {1, 1, 150, 1}, {1, 1, 150, 0}, {0, 1, 138, 1}};
     for (const Step& s : steps) {
-        EXPECT_EQ(panel.OnControlScroll(0, s.direction, CPoint()), s.handled);
+        for (int i = 0; i < s.times; ++i)
+            EXPECT_EQ(panel.OnControlScroll(0, s.direction, CPoint()), s.handled);
         EXPECT_EQ(panel.GetScrollY(), s.expectedY);
     }
+    EXPECT_TRUE(panel.GetScrollVertical()->IsVisible());
+    EXPECT_FALSE(panel.GetScrollHorizontal()->IsVisible());
     CPoint point(120, 120);
     EXPECT_EQ(panel.OnMousePointChange(point), 1);
-    EXPECT_EQ(point, CPoint(120, 250));
+    EXPECT_EQ(point, CPoint(120, 258));
 
     panel.SetEnableScroll(0);
     EXPECT_EQ(panel.OnControlScroll(0, 1, CPoint()), 0);
@@ -131,6 +138,34 @@ TEST(ControlTest, PanelLayoutTakesContentSizeFromLastChildAndScrollsWithinIt) {
     panel.GetControl(31)->SetRect(CRect(100, 100, 150, 220));
     panel.SetRect(panel.GetRect());
     EXPECT_EQ(panel.GetScrollY(), 20);
+    // Content that fits hides the bar and scrolls nothing.
+    panel.GetControl(31)->SetRect(CRect(100, 100, 150, 180));
+    panel.SetRect(panel.GetRect());
+    EXPECT_EQ(panel.GetScrollY(), 0);
+    EXPECT_FALSE(panel.GetScrollVertical()->IsVisible());
+    EXPECT_EQ(panel.OnControlScroll(0, 1, CPoint()), 0);
+}
+
+TEST(ControlTest, DraggingThePanelsBarScrollsItsContentAndTellsNobodyElse) {
+    FakeDialog dialog;
+    MPanel panel(&dialog, 10, CRect(0, 0, 100, 100));
+    Probe* content = AddProbe(panel, 30, CRect(0, 0, 90, 400));
+    panel.SetRect(panel.GetRect());
+    const CRect thumb = panel.GetScrollVertical()->GetThumbRect();
+    ASSERT_EQ(thumb, CRect(95, 0, 100, 50));  // a short track gives its thumb all but 50 pixels
+
+    const CPoint grip(97, 10);
+    panel.OnLButtonDown(0, grip);
+    panel.OnMouseMove(0, CPoint(97, 35));
+    panel.OnLButtonUp(0, CPoint(97, 35));
+    // 25 of the track's free 50 pixels: half of the hidden 300.
+    EXPECT_EQ(panel.GetScrollY(), 150);
+    EXPECT_TRUE(dialog.notices.empty());
+    // The bar itself stays where it is; the content under it moved.
+    CPoint point(50, 50);
+    panel.OnMousePointChange(point);
+    EXPECT_EQ(point, CPoint(50, 200));
+    EXPECT_EQ(content->GetRect(), CRect(0, 0, 90, 400));
 }
 
 TEST(ControlTest, PanelPassesEnabledStateToChildrenThatDiffer) {
@@ -372,7 +407,9 @@ TEST(ControlTest, PanelFactoryAttachesOnlyWhenThePanelIsAttached) {
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->GetManager(), &host);
     EXPECT_EQ(panel.GetAreas(), std::vector<MControl*>{area});
-    EXPECT_EQ(panel.GetControls(), std::vector<MControl*>{early});
+    const std::vector<MControl*> children{panel.GetScrollVertical(), panel.GetScrollHorizontal(), early};
+    EXPECT_EQ(panel.GetControls(), children);
+    EXPECT_EQ(panel.GetScrollVertical()->GetManager(), &host);
 
     EXPECT_EQ(panel.CreateControl(L"", 7, CRect(), nullptr, 1, 1), nullptr);
     EXPECT_EQ(panel.CreateControl(L"NoSuchControl", 7, CRect(), nullptr, 1, 1), nullptr);
@@ -448,7 +485,8 @@ TEST(ControlTest, HitTestFindsTheTopMostControlAndDescendsIntoScrolledPanels) {
     Probe* inPanel = AddProbe(*panel, 20, CRect(100, 100, 150, 200));
     Probe* deep = AddProbe(*panel, 21, CRect(100, 160, 150, 200));
     panel->SetRect(panel->GetRect());
-    panel->OnControlScroll(0, 1, CPoint());  // content moves up by one step
+    panel->OnControlScroll(0, 1, CPoint());  // content moves up by 2 x 20 / 100 of its hidden 50 pixels
+    panel->OnControlScroll(0, 1, CPoint());
     Probe* hidden = AddProbe(root, 14, CRect(0, 0, 10, 10));
     hidden->SetControlVisible(0);
 

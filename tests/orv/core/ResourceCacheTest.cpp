@@ -157,7 +157,7 @@ TEST(SkinFolder, AProgramFolderWhoseNameIsNotUtf8StillHoldsItsSkin) {
 }
 
 TEST(EmbeddedResources, ScrollBarImagesAndFontsAreInTheLibrary) {
-    const std::tuple<unsigned, int, int> images[] = {{101, 20, 22}, {102, 22, 20}};
+    const std::tuple<unsigned, int, int> images[] = {{101, 24, 24}, {102, 24, 24}};
     for (auto [id, w, h] : images) {
         const Image image = MRender::LoadImageFromIDResource(id);
         EXPECT_EQ(image.Width(), w) << id;
@@ -187,7 +187,7 @@ TEST(EmbeddedResources, ApplicationAndLibraryResourcesAreSeparateEntries) {
     const auto application = cache.AddImgResInfo(101u, 2, true);
     ASSERT_TRUE(library && application);
     EXPECT_NE(library, application);
-    EXPECT_EQ(library->frameWidth, 10);
+    EXPECT_EQ(library->frameWidth, 12);
     EXPECT_EQ(library->resId, 101u);
     EXPECT_EQ(cache.AddImgResInfo(101u, 4, false), library);
     EXPECT_TRUE(cache.AddImgResInfo(4242u, 1, false)->IsMissing());

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "orv/Bitmap.h"
 #include "orv/Canvas.h"
+#include "orv/ControlHost.h"
 #include "orv/Manager.h"
 #include "orv/Notify.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr Argb kTrackColour = 0xFF141414;
 constexpr Argb kLineColour = 0xC8141414;
+constexpr int kFrames = 4;
+constexpr int kDisabledFrame = 3;
 
 }  // namespace
 
@@ -21,6 +25,25 @@ MScroll::MScroll(MObject* parent, unsigned id, CRect rect, int visible, int enab
 
 const wchar_t* MScroll::GetClassNameW() {
     return L"MScroll";
+}
+
+void MScroll::InitControl(ControlHost* manager) {
+    MControlFont::InitControl(manager);
+    if (!manager) return;
+    const unsigned id = manager->GetScrollImageId(IsVertical());
+    m_strip = id ? manager->LoadResourceImage(id, L"PNG") : manager->LoadSkinImage(SkinFile());
+}
+
+void MScroll::DrawControl(Canvas& canvas, CRect) {
+    if (!IsNeeded()) return;
+    DrawTrack(canvas);
+    const int frame = IsEnabled() ? std::clamp(m_thumbState, 0, 2) : kDisabledFrame;
+    if (!m_strip || m_strip->IsNull()) {
+        canvas.FillRect(m_thumb, IsEnabled() ? Manager::GetSelectColor() : kLineColour);
+        return;
+    }
+    const CRect source = FrameOf(*m_strip, frame);
+    canvas.DrawNineGrid(*m_strip, source, m_thumb, ThumbCaps(source));
 }
 
 void MScroll::SetControlRect(CRect rect) {
@@ -52,6 +75,13 @@ int MScroll::SetScrollMaxRange(int range) {
 
 int MScroll::SetScrollCurrentPos(int pos) {
     m_pos = pos;
+    SetRange();
+    return 1;
+}
+
+int MScroll::SetScrollCurrentPosEx(int offset) {
+    const std::int64_t hidden = std::int64_t(m_range) - TrackLength();
+    m_pos = hidden > 0 ? int(std::clamp<std::int64_t>(offset, 0, hidden) * m_range / hidden) : 0;
     SetRange();
     return 1;
 }
@@ -165,10 +195,19 @@ CRect CScrollVertical::ThumbAt(int offset, int length) const {
     return CRect(rect.left, rect.top + offset, rect.right, rect.top + offset + length);
 }
 
-void CScrollVertical::DrawControl(Canvas& canvas, CRect) {
-    if (!IsNeeded()) return;
+// Frames lie side by side; the thumb stretches along y between caps as high as the frame is wide / 2.
+CRect CScrollVertical::FrameOf(const Bitmap& strip, int frame) const {
+    const int width = strip.Width() / kFrames;
+    return CRect(frame * width, 0, (frame + 1) * width, strip.Height());
+}
+
+Borders CScrollVertical::ThumbCaps(const CRect& frame) const {
+    const int cap = std::min(frame.Width() / 2, frame.Height() / 2);
+    return {0, cap, 0, cap};
+}
+
+void CScrollVertical::DrawTrack(Canvas& canvas) const {
     canvas.FillRect(GetRect(), kTrackColour);
-    canvas.FillRect(GetThumbRect(), Manager::GetSelectColor());
 }
 
 CScrollHorizontal::CScrollHorizontal(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -185,12 +224,21 @@ CRect CScrollHorizontal::ThumbAt(int offset, int length) const {
     return CRect(rect.left + offset, rect.top, rect.left + offset + length, rect.bottom);
 }
 
-void CScrollHorizontal::DrawControl(Canvas& canvas, CRect) {
-    if (!IsNeeded()) return;
+// Frames lie one above the other; the thumb stretches along x.
+CRect CScrollHorizontal::FrameOf(const Bitmap& strip, int frame) const {
+    const int height = strip.Height() / kFrames;
+    return CRect(0, frame * height, strip.Width(), (frame + 1) * height);
+}
+
+Borders CScrollHorizontal::ThumbCaps(const CRect& frame) const {
+    const int cap = std::min(frame.Height() / 2, frame.Width() / 2);
+    return {cap, 0, cap, 0};
+}
+
+void CScrollHorizontal::DrawTrack(Canvas& canvas) const {
     const CRect rect = GetRect();
     const double middle = rect.top + rect.Height() / 2.0;
     canvas.DrawLine({double(rect.left), middle}, {double(rect.right), middle}, kLineColour);
-    canvas.FillRect(GetThumbRect(), Manager::GetSelectColor());
 }
 
 }  // namespace Orv
