@@ -171,11 +171,12 @@ void GroupedButton::ResetGroup(MControl& self, bool onlyLive) {
         siblings = control->GetControls();
     else if (auto* dialog = dynamic_cast<MDialog*>(parent))
         siblings = dialog->GetPaintManager().GetControls();
-    const wchar_t* cls = self.GetClassNameW();
+    const CString cls = GroupClass(self);
     for (MControl* s : siblings) {
-        if (s == &self || s->IsRemoved() || !s->IsClass(cls)) continue;
+        if (s == &self || s->IsRemoved()) continue;
         if (onlyLive && (!s->IsVisible() || !s->IsEnabled())) continue;
         auto* member = dynamic_cast<GroupedButton*>(s);
+        if (member && member->GroupClass(*s) != cls) continue;
         if (member && member->GetGroupName() == m_group) member->ClearGroupCheck();
     }
 }

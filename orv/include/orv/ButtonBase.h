@@ -95,7 +95,7 @@ private:
     TextLayout m_titleLayout;
 };
 
-// A member of a radio group: the buttons of the same class with the same group name under one parent
+// A member of a radio group: the members of the same group class with the same group name under one parent
 // (a panel's controls, or a dialog's top-level controls). Checking one clears the others.
 class ORV_API GroupedButton {
 public:
@@ -104,6 +104,9 @@ public:
     const CString& GetGroupName() const { return m_group; }
     // Check 0 and state 0, repainted: what a group reset does to each other member.
     virtual void ClearGroupCheck() = 0;
+    // The class name that groups are formed within: a member's own class, unless it joins another class's
+    // groups (the combo box that sits among the mouse-function buttons).
+    virtual const wchar_t* GroupClass(MControl& self) const { return self.GetClassNameW(); }
 
 protected:
     // Clears every other member of self's group; onlyLive skips hidden and disabled members.
