@@ -15,6 +15,8 @@ namespace Orv {
 namespace {
 
 constexpr Argb kRingColour = 0xFFFFFFFF;
+constexpr Argb kListFill = 0xFF15171C;
+constexpr Argb kListEdge = 0xFF262A33;
 
 }  // namespace
 
@@ -157,10 +159,14 @@ int ListBoxBase::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifie
 
 void ListBoxBase::DrawControl(Canvas& canvas, CRect) {
     const CRect list = GetRowsRect();
+    // A well under the rows, so an empty or short list still reads as a list on the page.
+    canvas.FillRect(GetRect(), kListFill);
     canvas.PushClip(list);
     const RowSpan rows = GetVisibleRows();
     for (int row = rows.first; row <= rows.last; ++row) DrawRow(canvas, row, GetRowRect(row));
     canvas.PopClip();
+    const CRect r = GetRect();
+    canvas.StrokeRect(RectF(r.left + 0.5, r.top + 0.5, r.Width() - 1, r.Height() - 1), kListEdge, 1);
     if (ShowsFocusRing())
         canvas.StrokeRect(RectF(list.left + 0.5, list.top + 0.5, list.Width() - 1, list.Height() - 1),
                           kRingColour, 1);

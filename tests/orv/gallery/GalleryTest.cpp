@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GalleryProcesses.h"
@@ -233,6 +234,60 @@ TEST(GalleryEndToEndTest, TypingIntoAnEditAndPastingIntoANumberField) {
     ASSERT_TRUE(edit(702)) << "the count field never began editing";
     xdo({"key", "ctrl+a", "ctrl+v", "Return"});
     EXPECT_EQ(lastText(702), "2");
+
+    xdo({"key", "Escape"});
+    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
+    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
+    EXPECT_EQ(*exitCode, 0);
+}
+
+// A combo box opened with the mouse and an entry picked from its drop-down, a popup of its own: seen
+// through the notification the lists page prints.
+TEST(GalleryEndToEndTest, OpeningAComboBoxAndPickingAnEntry) {
+    const XSession session;
+    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+    const auto xdo = [&session](std::vector<std::string> args) {
+        return session.Xdo(std::move(args)).value_or("");
+    };
+    Child gallery({kGallery, "--page", "lists"}, session.Env());
+    ASSERT_TRUE(gallery.Started());
+    std::pair<int, int> combo{-1, -1};
+    std::map<int, std::pair<int, int>> rows;
+    while (combo.first < 0 || rows.size() < 4) {
+        const auto line = gallery.ReadLine(std::chrono::seconds(30));
+        ASSERT_TRUE(line) << "the gallery did not say where its combo box is";
+        std::istringstream in(*line);
+        std::string word;
+        unsigned id = 0;
+        int k = 0, x = 0, y = 0;
+        if (in >> word >> id && word == "clickable" && in >> x >> y) combo = {x, y};
+        if (word == "row" && in >> k >> x >> y) rows[k] = {x, y};
+    }
+    const std::string window = xdo({"search", "--sync", "--name", "^Orv Gallery$"});
+    ASSERT_FALSE(window.empty()) << "no gallery window on " << session.Display();
+    const auto click = [&](std::pair<int, int> at) {
+        xdo({"mousemove", "--window", window, std::to_string(at.first), std::to_string(at.second), "click",
+             "1"});
+    };
+    // Clicks until the drop-down is up (the first may come before the window takes input).
+    std::string dropDown;
+    for (int attempt = 0; attempt < 30 && dropDown.empty(); ++attempt) {
+        click(combo);
+        for (int look = 0; look < 5 && dropDown.empty(); ++look) {
+            dropDown = xdo({"search", "--onlyvisible", "--name", "^ComboWnd$"});
+            if (dropDown.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ASSERT_FALSE(dropDown.empty()) << "the combo box never opened its drop-down";
+
+    click(rows[2]);
+    bool picked = false;
+    while (auto line = gallery.ReadLine(std::chrono::milliseconds(1500)))
+        picked = picked || *line == "notify 801 2 2";
+    EXPECT_TRUE(picked) << "choosing the third profile was not notified";
+    EXPECT_TRUE(xdo({"search", "--onlyvisible", "--name", "^ComboWnd$"}).empty())
+        << "the drop-down stayed open";
 
     xdo({"key", "Escape"});
     const auto exitCode = gallery.Wait(std::chrono::seconds(15));
