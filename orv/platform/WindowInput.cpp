@@ -217,6 +217,14 @@ bool MakeHoverMessage(WindowHandle window, Message& out) {
 bool FilterTakenMessage(Message& m) {
     auto w = Find(m.window);
     if (!w) return false;
+    // A popup never owns the keyboard, but X servers without a window manager give it the focus as it
+    // maps: its keys are its owner's (where the focused control is), as they would be under a desktop.
+    if ((IsKeyMessage(m.id) || m.id == Msg::ImeComposition) && w->kind == WindowKind::PopupMenu) {
+        if (auto owner = Find(w->owner)) {
+            m.window = w->owner;
+            w = owner;
+        }
+    }
     const WindowHandle capture = WindowHandle::GetCapture();
     if (IsMouseMessage(m.id) && m.id != Msg::MouseWheel && m.id != Msg::MouseLeave &&
         m.id != Msg::MouseHover && !capture.IsNull() && capture != m.window) {

@@ -179,7 +179,16 @@ bool WindowHandle::Show(ShowCommand command) const {
     switch (command) {
         case ShowCommand::Hide:
             SDL_HideWindow(s);
-            if (w->kind == WindowKind::PopupMenu) NotePopupGone(*this);
+            if (w->kind == WindowKind::PopupMenu) {
+                NotePopupGone(*this);
+                // Where the popup had been handed the keyboard (no window manager), it goes back to the
+                // owner rather than to nobody.
+                auto owner = Find(w->owner);
+                SDL_Window* keyboard = SDL_GetKeyboardFocus();
+                if (owner && (keyboard == s || keyboard == nullptr) &&
+                    (SDL_GetWindowFlags(owner->sdl.get()) & SDL_WINDOW_SHOWN))
+                    SDL_SetWindowInputFocus(owner->sdl.get());
+            }
             if (GetActive() == *this) SetActiveWindow({});
             break;
         case ShowCommand::Show:
