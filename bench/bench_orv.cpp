@@ -28,11 +28,14 @@
 #include "orv/Bitmap.h"
 #include "orv/Canvas.h"
 #include "orv/Display.h"
+#include "orv/ListBox.h"
+#include "orv/MComboBox.h"
 #include "orv/MDialog.h"
 #include "orv/MEdit.h"
 #include "orv/MLevelCtrl.h"
 #include "orv/MPicture.h"
 #include "orv/MProgress.h"
+#include "orv/MScroll.h"
 #include "orv/MText.h"
 #include "orv/Manager.h"
 #include "orv/MenuWnd.h"
@@ -379,6 +382,45 @@ void BM_OrvEditKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_OrvEditKeystroke)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// A list of 10 000 entries: one wheel notch, then the list's rectangle repainted. Only the rows that show
+// are laid out and drawn, so the length of the list must not matter.
+class ListDialog : public Orv::MDialog {
+public:
+    void InitUI(CRect) override {
+        list_ =
+            dynamic_cast<Orv::MListBox*>(CreateControl(L"MListBox", 10, CRect(20, 20, 420, 320), L"", 1, 1));
+        if (!list_) return;
+        for (int i = 0; i < 10000; ++i)
+            list_->AddString((L"Macro " + std::to_wstring(i) + L": burst fire").c_str(), long(i), -1);
+    }
+    Orv::MListBox* List() const { return list_; }
+
+private:
+    Orv::MListBox* list_ = nullptr;
+};
+
+void BM_OrvListWheelNotch(benchmark::State& state) {
+    ListDialog dialog;
+    if (dialog.Create({}, L"bench_list", 0x86000000, 0, CRect(0, 0, 440, 340)).IsNull() || !dialog.List()) {
+        state.SkipWithError("no list");
+        return;
+    }
+    Orv::MListBox* list = dialog.List();
+    auto& manager = dialog.GetPaintManager();
+    Orv::Bitmap target(440, 340);
+    manager.Render(target, CRect(0, 0, 440, 340));
+    unsigned direction = 1;
+    for (auto _ : state) {
+        if (!list->OnScroll(-120, direction, Orv::CPoint(100, 100))) {
+            direction ^= 1;  // an end was reached: back the other way
+            list->OnScroll(-120, direction, Orv::CPoint(100, 100));
+        }
+        manager.Render(target, list->GetRect());
+    }
+    dialog.DestroyWindow();
+}
+BENCHMARK(BM_OrvListWheelNotch)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
 // Keeps the console output and the medians (in milliseconds) for the summary.
 class Recorder : public benchmark::ConsoleReporter {
 public:
@@ -419,6 +461,9 @@ void PrintSummary(const Recorder& r) {
     const double key = r.Get("BM_OrvEditKeystroke", "median");
     if (key >= 0)
         std::printf("  key typed into an edit    : %8.4f ms                  (goal: under 1 ms)\n", key);
+    const double wheel = r.Get("BM_OrvListWheelNotch", "median");
+    if (wheel >= 0)
+        std::printf("  wheel notch, 10 000 rows  : %8.4f ms                  (goal: under 1 ms)\n", wheel);
 }
 
 // ---- Popups ----
@@ -475,6 +520,49 @@ void MeasurePopups(SceneDialog& owner) {
                 openMs / kRounds);
     std::printf("  menu closed and destroyed : %8.4f ms\n", closeMs / kRounds);
     std::printf("  RSS growth, 1000 menus    : %ld kB after the first     (goal: none)\n", growth);
+}
+
+// A press and release on a combo box of 12 entries to its drop-down's first frame presented, then the
+// drop-down closed as a press outside closes it, 1000 times: the time per open and what the process keeps
+// after the 1000 beyond what it kept after the first.
+void MeasureCombo(SceneDialog& owner) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRounds = 1000;
+    auto made = std::make_unique<Orv::MComboBox>(&owner, 900, CRect(40, 40, 240, 72));
+    Orv::MComboBox* combo = made.get();
+    owner.GetPaintManager().AddControl(Orv::MadeControl{std::move(made), combo}, Orv::CONTROL_KIND_CONTROL);
+    for (int i = 1; i <= 12; ++i) combo->AddItem((L"Profile " + std::to_wstring(i)).c_str(), i);
+    combo->SetCurSel(0);
+    auto& manager = owner.GetPaintManager();
+    const Orv::LParam at = Orv::MakePointParam(140, 56);
+    const auto openAndClose = [&](double& openMs) {
+        const auto start = Clock::now();
+        manager.OnWindowMessage(Orv::Msg::MouseMove, 0, at);
+        manager.OnWindowMessage(Orv::Msg::LButtonDown, Orv::MouseKey::Left, at);
+        manager.OnWindowMessage(Orv::Msg::LButtonUp, 0, at);
+        RunPending();  // the drop-down's paint: its first frame is presented here
+        const auto opened = Clock::now();
+        const Orv::WindowHandle window = Orv::TopPopup();
+        if (window.IsNull()) return false;
+        Orv::ClosePopup(window);
+        RunPending();
+        openMs += std::chrono::duration<double, std::milli>(opened - start).count();
+        return !window.IsWindow();
+    };
+    double openMs = 0;
+    if (!openAndClose(openMs)) {
+        std::printf("  combo open and close      : the drop-down cannot be made\n");
+        owner.GetPaintManager().RemoveControl(combo);
+        return;
+    }
+    const long afterFirst = ResidentKb();
+    openMs = 0;
+    for (int i = 0; i < kRounds; ++i) openAndClose(openMs);
+    const long growth = ResidentKb() - afterFirst;
+    std::printf("  combo pressed to 1st frame: %8.4f ms                  (goal: under 16 ms)\n",
+                openMs / kRounds);
+    std::printf("  RSS growth, 1000 opens    : %ld kB after the first     (goal: none)\n", growth);
+    owner.GetPaintManager().RemoveControl(combo);
 }
 
 // ---- Idle CPU ----
@@ -548,6 +636,7 @@ int main(int argc, char** argv) {
             benchmark::RunSpecifiedBenchmarks(&recorder);
             PrintSummary(recorder);
             MeasurePopups(*bench.dialog);
+            MeasureCombo(*bench.dialog);
             MeasureIdle(*bench.dialog);
             g_bench = nullptr;
             bench.dialog->DestroyWindow();
