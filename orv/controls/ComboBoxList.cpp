@@ -10,7 +10,10 @@ namespace Orv {
 namespace {
 
 constexpr Argb kRowColour = 0xFF2A2B31;
-constexpr Argb kHotTextColour = 0xFF191919;
+// The row under the pointer is lifted, not coloured: the theme colour marks the current entry alone, so
+// the two never look alike.
+constexpr Argb kHotRowColour = 0xFF3C3E48;
+constexpr Argb kMarkedTextColour = 0xFFFFFFFF;
 
 TextAlign AlignOf(int horizontal) {
     return horizontal == 1 ? TextAlign::Center : horizontal == 2 ? TextAlign::Right : TextAlign::Left;
@@ -58,11 +61,12 @@ void CComboBoxList::DrawControl(Canvas& canvas, CRect) {
     const Argb accent = Manager::GetSelectColor();
     for (int row = rows.first; row <= rows.last; ++row) {
         const CRect box = GetRowRect(row);
-        const bool marked = row == m_chosen || row == GetHotItem();
-        canvas.FillRect(box, marked ? accent : kRowColour);
+        const bool chosen = row == m_chosen;
+        const bool hot = row == GetHotItem();
+        canvas.FillRect(box, chosen ? accent : hot ? kHotRowColour : kRowColour);
         const CString& text = m_entries[std::size_t(row)].text;
         DrawRowText(canvas, CRect(box.left + 10, box.top, box.right - 10, box.bottom), text,
-                    marked ? kHotTextColour : GetTextColor(), AlignOf(m_align));
+                    chosen || hot ? kMarkedTextColour : GetTextColor(), AlignOf(m_align));
     }
     canvas.PopClip();
 }
