@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "controls/PictureDrawing.h"
 #include "orv/Canvas.h"
 #include "orv/ControlFactory.h"
 #include "orv/Manager.h"
 #include "orv/Messages.h"
 #include "orv/Notify.h"
+#include "orv/Render.h"
+#include "orv/ResourceCache.h"
 
 namespace Orv {
 
@@ -17,6 +20,24 @@ constexpr Argb kStripColour = 0xFF1A1A1A;
 constexpr Argb kHotColour = 0xFF2A2A2A;
 constexpr int kDefaultTabHeight = 32;
 constexpr int kMarkHeight = 2;
+// The icon's distance from the top of its tab.
+constexpr int kIconTop = 10;
+// The background strip's corners keep their size, so its selected mark keeps its height on any tab.
+constexpr int kBackgroundCorner = 4;
+
+// An icon strip as a tab keeps it; left empty when the file is missing or narrower than its frames, so
+// that no frame of no width is ever cut from it.
+void LoadIcon(TabItemInfo& item, const wchar_t* file, int frames) {
+    if (!file || !*file) return;
+    const CString name(file);
+    Image icon = MRender::LoadImageFromFile(name.front() == L'/' ? name : GetSkinFolder() + name);
+    frames = std::max(frames, 1);
+    if (icon.IsEmpty() || icon.Width() < frames) return;
+    item.frames = frames;
+    item.frameWidth = icon.Width() / frames;
+    item.frameHeight = icon.Height();
+    item.icon = std::move(icon);
+}
 
 }  // namespace
 
@@ -65,14 +86,16 @@ int MTabCtrl::SetItemText(int index, CString text) {
     return 1;
 }
 
-int MTabCtrl::InsertItem(unsigned itemId, const wchar_t* text, const wchar_t*, MControl* page, int,
-                         int width) {
+int MTabCtrl::InsertItem(unsigned itemId, const wchar_t* text, const wchar_t* icon, MControl* page,
+                         int frames, int width) {
     TabItemInfo item;
     item.itemId = itemId;
     item.text = text ? text : L"";
     item.page = page;
+    LoadIcon(item, icon, frames);
+    const int tabWidth = width > 0 ? width : item.frameWidth;
     m_items.push_back(std::move(item));
-    if (width > 0 && m_preferredWidth == 0) m_preferredWidth = width;
+    if (tabWidth > 0 && m_preferredWidth == 0) m_preferredWidth = tabWidth;
     // Until a tab is selected its page stays hidden, so no two pages ever show together.
     if (page && int(m_items.size()) - 1 != m_selected) page->SetControlVisible(0);
     SetItemWidth(m_preferredWidth, m_minimumWidth, 0);
@@ -93,9 +116,16 @@ void MTabCtrl::SetItemWidth(int preferred, int minimum, int refresh) {
     if (refresh) Layout();
 }
 
+int MTabCtrl::GetCtrlHeight() const {
+    if (m_tabHeight > 0) return m_tabHeight;
+    // A first tab without an icon would give tabs no height that nobody could click.
+    const int iconHeight = m_items.empty() ? 0 : m_items.front().frameHeight;
+    return iconHeight > 0 ? iconHeight : kDefaultTabHeight;
+}
+
 void MTabCtrl::Layout() {
     const CRect rect = GetRect();
-    const int height = m_tabHeight > 0 ? m_tabHeight : kDefaultTabHeight;
+    const int height = GetCtrlHeight();
     int x = rect.left + m_padLeft;
     const int y = rect.top + m_padTop;
     for (TabItemInfo& item : m_items) {
@@ -103,6 +133,7 @@ void MTabCtrl::Layout() {
         if (item.visible) x += m_tabWidth;
     }
     if (m_hot >= GetItemCount()) m_hot = -1;
+    if (m_tipIndex >= GetItemCount()) m_tipIndex = -1;
     UpdateControl(1, 0);
 }
 
@@ -159,6 +190,7 @@ void MTabCtrl::DeleteItem(int index) {
     m_items.erase(m_items.begin() + index);
     if (m_selected > index) --m_selected;
     if (m_hot >= index) m_hot = -1;
+    if (m_tipIndex >= index) m_tipIndex = -1;
     if (wasSelected) m_selected = -1;
     if (page) {
         page->SetControlVisible(0);
@@ -185,18 +217,41 @@ MControl* MTabCtrl::CreatePanel(const wchar_t* className, unsigned id, CRect rec
     return AddControl(std::move(made), 1);
 }
 
-int MTabCtrl::OnControlMouseMove(unsigned, CPoint point) {
-    int hot = -1;
+int MTabCtrl::HotTabAt(CPoint point) const {
     for (int i = 0; i < GetItemCount(); ++i)
-        if (m_items[std::size_t(i)].visible && m_items[std::size_t(i)].rect.PtInRect(point)) {
-            hot = i;
-            break;
-        }
+        if (m_items[std::size_t(i)].visible && m_items[std::size_t(i)].rect.PtInRect(point)) return i;
+    return -1;
+}
+
+int MTabCtrl::OnControlMouseMove(unsigned, CPoint point) {
+    const int hot = HotTabAt(point);
     if (hot != m_hot) {
         m_hot = hot;
         UpdateControl(1, 0);
     }
+    // The text is not drawn on the tab, so the tooltip is the only place it shows; it is asked for once
+    // per tab entered rather than on every move.
+    if (hot >= 0 && hot != m_tipIndex) {
+        m_tipIndex = hot;
+        const TabItemInfo& item = m_items[std::size_t(hot)];
+        if (!item.text.empty())
+            SetTooltip(item.text, item.rect);
+        else
+            ClearTooltip();
+    } else if (hot < 0 && m_tipIndex >= 0) {
+        m_tipIndex = -1;
+        ClearTooltip();
+    }
     return hot >= 0 ? 1 : 0;
+}
+
+int MTabCtrl::OnCheckMouseResponse(unsigned, CPoint point) {
+    // On the strip only the tabs take the pointer, so a press beside them reaches what lies below; under
+    // the strip the pages do.
+    const CRect rect = GetRect();
+    const int stripBottom = rect.top + m_padTop + GetCtrlHeight();
+    if (point.y < stripBottom) return HotTabAt(point) >= 0 ? 1 : 0;
+    return 1;
 }
 
 int MTabCtrl::OnControlLButtonDown(unsigned flags, CPoint point) {
@@ -225,15 +280,40 @@ int MTabCtrl::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers)
     return MControlFont::OnControlKeyDown(vk, repeat, modifiers);
 }
 
+void MTabCtrl::DrawTab(Canvas& canvas, const TabItemInfo& item, bool selected, bool highlighted) const {
+    const Bitmap* background = GetStateImage();
+    const int frames = GetFrames();
+    if (background && !background->IsNull() && frames > 0 && background->Width() >= frames) {
+        const int width = background->Width() / frames;
+        const int frame = selected && frames > 1 ? 1 : 0;
+        detail::DrawFrameGrid(
+            canvas, *background, CRect(frame * width, 0, (frame + 1) * width, background->Height()),
+            item.rect, Borders{kBackgroundCorner, kBackgroundCorner, kBackgroundCorner, kBackgroundCorner});
+    } else {
+        canvas.FillRect(item.rect, highlighted ? kHotColour : kStripColour);
+        if (selected)
+            canvas.FillRect(
+                CRect(item.rect.left, item.rect.bottom - kMarkHeight, item.rect.right, item.rect.bottom),
+                Manager::GetSelectColor());
+    }
+    if (item.icon.IsEmpty()) return;
+    const int frame = highlighted && item.frames > 1 ? 1 : 0;
+    const CRect source(frame * item.frameWidth, 0, (frame + 1) * item.frameWidth, item.frameHeight);
+    const int x = item.rect.left + (item.rect.Width() - item.frameWidth) / 2;
+    const int y = item.rect.top + kIconTop;
+    // Tabs as high as their icons (tab height 0) let the icon hang below the tab; it is still never drawn
+    // outside the control.
+    canvas.PushClip(GetRect());
+    canvas.DrawBitmap(item.icon.GetBitmap(), source, RectF(x, y, item.frameWidth, item.frameHeight));
+    canvas.PopClip();
+}
+
 void MTabCtrl::DrawControl(Canvas& canvas, CRect) {
     for (int i = 0; i < GetItemCount(); ++i) {
         const TabItemInfo& item = m_items[std::size_t(i)];
         if (!item.visible || item.rect.IsRectEmpty()) continue;
-        canvas.FillRect(item.rect, i == m_hot || i == m_selected ? kHotColour : kStripColour);
-        if (i == m_selected)
-            canvas.FillRect(
-                CRect(item.rect.left, item.rect.bottom - kMarkHeight, item.rect.right, item.rect.bottom),
-                Manager::GetSelectColor());
+        const bool selected = i == m_selected;
+        DrawTab(canvas, item, selected, selected || i == m_hot);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "orv/Image.h"
 #include "orv/MControlFont.h"
 #include "orv/MPanel.h"
 
@@ -19,6 +20,12 @@ public:
 
 struct TabItemInfo {
     int visible = 1;
+    // A strip of `frames` icons side by side: frame 0 normal, frame 1 under the pointer or selected. Empty
+    // when the file was missing, unreadable or narrower than its frame count.
+    Image icon;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int frames = 1;
     CRect rect;
     CString text;
     unsigned itemId = 0;
@@ -28,6 +35,9 @@ struct TabItemInfo {
 // A horizontal strip of tabs, each with the page shown while it is selected. The selection and the page
 // on show always agree: selecting writes both, then reports NOTIFY_CLICK (wParam = the index), so a
 // handler may delete the strip. Indexes outside the strip or of hidden tabs select nothing.
+//
+// Tabs show icons, not text: a tab's text is its tooltip. With a background strip set through SetImage
+// (frame 0 normal, frame 1 selected) each tab is drawn on its frame; without one, on a flat fill.
 class ORV_API MTabCtrl : public MControlFont {
 public:
     MTabCtrl(MObject* parent, unsigned id, CRect rect, int visible = 1, int enabled = 1);
@@ -38,8 +48,11 @@ public:
     int OnControlMouseMove(unsigned flags, CPoint point) override;
     int OnControlLButtonDown(unsigned flags, CPoint point) override;
     int OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers) override;
+    int OnCheckMouseResponse(unsigned flags, CPoint point) override;
     int SetControlFocus(int focus) override;
 
+    // The icon is read from the skin folder (no cache; the tab owns it). Frames of 0 or fewer count as
+    // one. The tab is as wide as `width`, else as one icon frame, unless SetItemWidth decided already.
     int InsertItem(unsigned itemId, const wchar_t* text, const wchar_t* icon, MControl* page, int frames = 1,
                    int width = 0);
     // Returns the previous selection; an index that names no visible tab changes nothing.
@@ -54,8 +67,10 @@ public:
     // The selection stays on the same tab; deleting the selected tab selects its neighbour.
     void DeleteItem(int index);
     void SetItemWidth(int preferred, int minimum, int refresh);
+    // 0 makes the tabs as high as the first tab's icon.
     void SetTabCtrlHeight(int height) { m_tabHeight = height; }
-    int GetCtrlHeight() const { return m_tabHeight; }
+    // The height the tabs are laid out with.
+    int GetCtrlHeight() const;
     void SetLeftRightPading(int left, int right) {
         m_padLeft = left;
         m_padRight = right;
@@ -74,11 +89,14 @@ private:
     void Layout();
     void ShowPages(int on);
     int VisibleNeighbour(int index) const;
+    int HotTabAt(CPoint point) const;
+    void DrawTab(Canvas& canvas, const TabItemInfo& item, bool selected, bool highlighted) const;
 
     std::vector<TabItemInfo> m_items;
     int m_hot = -1;
     int m_selected = -1;
     int m_previous = -1;
+    int m_tipIndex = -1;  // the tab whose tooltip was shown last
     int m_tabHeight = 0;
     int m_preferredWidth = 0;
     int m_minimumWidth = 0;

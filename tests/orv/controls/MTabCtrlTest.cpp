@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "orv/Canvas.h"
 #include "orv/ControlFactory.h"
 #include "orv/MTabCtrl.h"
 #include "orv/controls/DisplayTestSupport.h"
@@ -104,6 +105,113 @@ TEST(MTabCtrlTest, PressSelectsTheTabUnderThePointerAndPagesAreKept) {
     EXPECT_EQ(s.tabs->GetItemInfo(0)->page, first);  // the same page, never rebuilt
     EXPECT_EQ(s.Shown(), 0);
     EXPECT_EQ(s.tabs->CreatePanel(L"MPanel", 9, CRect()), nullptr);
+}
+
+constexpr Argb kRed = 0xFFFF0000;
+constexpr Argb kGreen = 0xFF00FF00;
+constexpr Argb kBlue = 0xFF0000FF;
+constexpr Argb kTabBack = 0xFF202020;
+constexpr Argb kTabSelected = 0xFF606060;
+
+// Frames of `width` x `height`, side by side, each filled with its colour.
+Bitmap Strip(int width, int height, std::vector<Argb> colours) {
+    Bitmap strip(width * int(colours.size()), height);
+    Canvas canvas(strip);
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        canvas.FillRect(CRect(int(i) * width, 0, int(i + 1) * width, height), colours[i]);
+    return strip;
+}
+
+class MTabCtrlIconTest : public DisplayTest::SkinFolderTest {};
+
+// The icon is cut into frames as the caller says; counts that would divide by zero or cut frames of no
+// width leave the tab without an icon but working.
+TEST_F(MTabCtrlIconTest, IconFramesAreCutSafely) {
+    const wchar_t* two = WritePng(L"two.png", Strip(10, 12, {kRed, kGreen}));
+    struct Case {
+        const char* name;
+        const wchar_t* file;
+        int frames;
+        int frameWidth, frameHeight, keptFrames;
+        int stripHeight;  // with the tab height left at 0
+    };
+    const Case cases[] = {
+        {"two frames", two, 2, 10, 12, 2, 12},
+        {"no frames counts as one", two, 0, 20, 12, 1, 12},
+        {"negative frames count as one", two, -3, 20, 12, 1, 12},
+        {"more frames than pixels", two, 21, 0, 0, 1, 32},
+        {"missing file", L"none.png", 2, 0, 0, 1, 32},
+        {"no file", nullptr, 2, 0, 0, 1, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayTest::Dialog dialog;
+        MTabCtrl tabs(&dialog, 3, {0, 0, 200, 60});
+        EXPECT_EQ(tabs.InsertItem(7, L"tab", c.file, nullptr, c.frames), 1);
+        const TabItemInfo* item = tabs.GetItemInfo(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->icon.IsEmpty(), c.frameWidth == 0);
+        EXPECT_EQ(item->frameWidth, c.frameWidth);
+        EXPECT_EQ(item->frameHeight, c.frameHeight);
+        EXPECT_EQ(item->frames, c.keptFrames);
+        EXPECT_EQ(tabs.GetCtrlHeight(), c.stripHeight);
+        // Without a width of its own the tab is as wide as an icon frame.
+        EXPECT_EQ(item->rect.Width(), c.frameWidth);
+        tabs.SetSelectItem(0);
+        EXPECT_FALSE(DisplayTest::Render(tabs, 200, 60).IsNull());
+    }
+}
+
+// Normal tabs show icon frame 0 on background frame 0; the tab under the pointer shows icon frame 1; the
+// selected tab shows icon frame 1 on background frame 1; a one-frame icon shows its only frame throughout.
+// The text is the tooltip, asked for once per tab entered.
+TEST_F(MTabCtrlIconTest, TabsDrawTheirFramesAndTellTheirTextAsTooltip) {
+    const wchar_t* two = WritePng(L"two.png", Strip(10, 12, {kRed, kGreen}));
+    const wchar_t* one = WritePng(L"one.png", Strip(10, 12, {kBlue}));
+    ControlTest::FakeHost host;
+    host.image = Strip(20, 40, {kTabBack, kTabSelected});
+    DisplayTest::Dialog dialog;
+    MTabCtrl tabs(&dialog, 3, {0, 0, 200, 60});
+    tabs.SetManager(&host);
+    ASSERT_EQ(tabs.SetImage(L"tabs.png", 2), 1);
+    tabs.SetTabCtrlHeight(40);
+    const wchar_t* texts[] = {L"DPI", L"Keys", L"Light", L"Home"};
+    for (int i = 0; i < 4; ++i) tabs.InsertItem(unsigned(i), texts[i], i < 3 ? two : one, nullptr, 2, 40);
+    tabs.SetSelectItem(1);
+    tabs.OnControlMouseMove(0, CPoint(100, 5));
+    EXPECT_EQ(host.tooltip, L"Light");
+    EXPECT_EQ(host.tooltipOwner, 3u);
+
+    // Icons lie centred in their 40-pixel tabs, 10 pixels below the top: x 15 ... 25, y 10 ... 22.
+    struct Probe {
+        int x, y;
+        Argb colour;
+    };
+    const Probe selectedSecond[] = {
+        {20, 16, kRed},        {60, 16, kGreen},   {100, 16, kGreen}, {140, 16, kBlue}, {5, 5, kTabBack},
+        {45, 5, kTabSelected}, {105, 5, kTabBack}, {180, 5, 0},       {20, 50, 0},  // nothing is drawn under
+                                                                                    // the strip
+    };
+    Bitmap out = DisplayTest::Render(tabs, 200, 60);
+    for (const Probe& p : selectedSecond) EXPECT_EQ(out.Pixel(p.x, p.y), p.colour) << p.x << "," << p.y;
+    tabs.SetSelectItem(3);
+    out = DisplayTest::Render(tabs, 200, 60);
+    EXPECT_EQ(out.Pixel(140, 16), kBlue);
+    EXPECT_EQ(out.Pixel(145, 5), kTabSelected);
+    EXPECT_EQ(out.Pixel(60, 16), kRed);
+
+    host.tooltip.clear();
+    tabs.OnControlMouseMove(0, CPoint(110, 30));  // still on the same tab: not asked again
+    EXPECT_EQ(host.tooltip, L"");
+    tabs.OnControlMouseMove(0, CPoint(10, 30));
+    EXPECT_EQ(host.tooltip, L"DPI");
+    tabs.OnControlMouseMove(0, CPoint(180, 5));  // beside the tabs
+    EXPECT_EQ(host.tooltipOwner, 0u);
+
+    // On the strip only the tabs take the pointer; under it, the pages.
+    EXPECT_EQ(tabs.OnCheckMouseResponse(0, CPoint(20, 5)), 1);
+    EXPECT_EQ(tabs.OnCheckMouseResponse(0, CPoint(180, 5)), 0);
+    EXPECT_EQ(tabs.OnCheckMouseResponse(0, CPoint(180, 50)), 1);
 }
 
 }  // namespace
