@@ -3,16 +3,31 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "controls/PictureDrawing.h"
 #include "orv/Canvas.h"
 #include "orv/Manager.h"
 #include "orv/Messages.h"
 #include "orv/Notify.h"
+#include "orv/Render.h"
+#include "orv/ResourceCache.h"
 
 namespace Orv {
 
 namespace {
 
 constexpr Argb kRailColour = 0xFF333333;
+constexpr Argb kDisabledFill = 0xFF4A4E58;
+constexpr std::uint8_t kDisabledThumbAlpha = 110;
+// The rail image's rounded ends keep their shape however long the rail is.
+constexpr int kRailCap = 6;
+// The filled part over a rail image, as thick as the rail the image draws.
+constexpr double kFillThickness = 3;
+
+Image LoadSkin(const wchar_t* file) {
+    if (!file || !*file) return Image();
+    const CString name(file);
+    return MRender::LoadImageFromFile(name.front() == L'/' ? name : GetSkinFolder() + name);
+}
 
 }  // namespace
 
@@ -31,11 +46,27 @@ void MSlider::SetControlRect(CRect rect) {
     Place();
 }
 
+int MSlider::SetThumbImage(const wchar_t* file) {
+    m_thumbImage = LoadSkin(file);
+    Place();
+    UpdateControl(1, 0);
+    return m_thumbImage.IsEmpty() ? 0 : 1;
+}
+
+int MSlider::SetImage(const wchar_t* file, int frames) {
+    m_railImage = LoadSkin(file);
+    m_railFrames = std::max(frames, 1);
+    // A strip narrower than its frames has no frame to cut.
+    if (m_railImage.Width() < m_railFrames) m_railImage = Image();
+    UpdateControl(1, 0);
+    return m_railImage.IsEmpty() ? 0 : 1;
+}
+
 void MSlider::Place() {
     const CRect rect = GetRect();
     // The thumb's centre travels the track, so half a thumb stays free at each end.
-    m_track = CRect(rect.left + kThumbSize / 2, rect.top,
-                    std::max(rect.left + kThumbSize / 2, rect.right - kThumbSize / 2), rect.bottom);
+    const int half = (m_thumbImage.IsEmpty() ? kThumbSize : m_thumbImage.Width()) / 2;
+    m_track = CRect(rect.left + half, rect.top, std::max(rect.left + half, rect.right - half), rect.bottom);
     const std::int64_t span = std::int64_t(m_maximum) - m_minimum;
     const int width = m_track.Width();
     const int x = span > 0 && width > 0 ? int((std::int64_t(m_value) - m_minimum) * width / span) : 0;
@@ -140,13 +171,48 @@ int MSlider::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers) 
     }
 }
 
-void MSlider::DrawControl(Canvas& canvas, CRect) {
+void MSlider::DrawRail(Canvas& canvas, double centreY, double thumbX) const {
     const CRect rect = GetRect();
-    const double rail = rect.top + 1;
-    canvas.DrawLine({double(rect.left + 5), rail}, {double(rect.right - 5), rail}, kRailColour, 2);
-    const double centre = (m_thumb.left + m_thumb.right) / 2.0;
-    canvas.DrawLine({double(rect.left + 5), rail}, {centre, rail}, Manager::GetSelectColor(), 2);
-    canvas.FillRect(m_thumb, Manager::GetSelectColor());
+    const Argb fill = IsEnabled() ? Manager::GetSelectColor() : kDisabledFill;
+    if (m_railImage.IsEmpty()) {
+        canvas.DrawLine({double(rect.left + 5), centreY}, {double(rect.right - 5), centreY}, kRailColour, 2);
+        if (HasThumbImage()) canvas.DrawLine({double(rect.left + 5), centreY}, {thumbX, centreY}, fill, 2);
+        return;
+    }
+    const int width = m_railImage.Width() / m_railFrames;
+    const int height = m_railImage.Height();
+    const int top = int(centreY) - height / 2;
+    detail::DrawFrameGrid(canvas, m_railImage.GetBitmap(), CRect(0, 0, width, height),
+                          CRect(rect.left + 1, top, rect.right - 1, top + height),
+                          Borders{kRailCap, 0, kRailCap, 0});
+    if (!HasThumbImage()) return;
+    const double left = rect.left + 1.5;
+    if (thumbX > left)
+        canvas.FillRoundRect(RectF(left, centreY - kFillThickness / 2, thumbX - left, kFillThickness),
+                             kFillThickness / 2, fill);
+}
+
+void MSlider::DrawControl(Canvas& canvas, CRect) {
+    // The rail runs through the thumb's middle, so the thumb sits on it.
+    const double centreY = (m_thumb.top + m_thumb.bottom) / 2.0;
+    const double thumbX = (m_thumb.left + m_thumb.right) / 2.0;
+    canvas.PushClip(GetRect());
+    DrawRail(canvas, centreY, thumbX);
+    if (HasThumbImage()) {
+        const bool enabled = IsEnabled();
+        if (enabled && m_thumbState > 0) {
+            // A soft halo under the pointer, stronger while dragging, so the thumb answers before it moves.
+            // It reaches 2 pixels beyond the thumb box, which the box's 2-pixel margin above the bottom
+            // holds.
+            const double r = kThumbSize / 2.0 + 2;
+            const Argb halo =
+                (Manager::GetSelectColor() & 0x00FFFFFF) | (m_thumbState == 2 ? 0x70000000 : 0x40000000);
+            canvas.FillEllipse(RectF(thumbX - r, centreY - r, 2 * r, 2 * r), halo);
+        }
+        canvas.DrawBitmap(m_thumbImage.GetBitmap(), CRect(0, 0, m_thumbImage.Width(), m_thumbImage.Height()),
+                          RectF(m_thumb), enabled ? 255 : kDisabledThumbAlpha);
+    }
+    canvas.PopClip();
 }
 
 }  // namespace Orv

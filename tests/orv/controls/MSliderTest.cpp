@@ -2,8 +2,10 @@
 
 #include <climits>
 
+#include "orv/Canvas.h"
 #include "orv/ControlFactory.h"
 #include "orv/MSlider.h"
+#include "orv/Manager.h"
 #include "orv/Messages.h"
 #include "orv/controls/DisplayTestSupport.h"
 #include "orv/core/ControlTestSupport.h"
@@ -116,6 +118,78 @@ TEST(MSliderTest, ATrackOfNoWidthKeepsTheValue) {
         EXPECT_EQ(m.slider->GetTrackRect().Width(), 0);
         EXPECT_TRUE(dialog.notices.empty());
     }
+}
+
+class MSliderImageTest : public DisplayTest::SkinFolderTest {
+protected:
+    const wchar_t* Solid(const wchar_t* name, int width, int height, Argb colour) {
+        Bitmap image(width, height);
+        image.Clear(colour);
+        return WritePng(name, image);
+    }
+};
+
+// The rail runs through the thumb's middle: grey, in the theme colour up to the thumb, and the thumb image
+// scaled into its box. A missing thumb leaves only the grey rail, and the slider still answers the pointer.
+TEST_F(MSliderImageTest, RailAndThumbAreDrawnAndAMissingThumbLeavesTheSliderUsable) {
+    constexpr Argb kThumb = 0xFF0000FF;
+    constexpr Argb kRail = 0xFF333333;
+    const wchar_t* thumb = Solid(L"thumb.png", 10, 10, kThumb);
+    struct Case {
+        const char* name;
+        const wchar_t* thumbFile;
+        bool enabled;
+        int result;
+        Argb beforeThumb, atThumb, afterThumb;
+    };
+    const Argb accent = Manager::GetSelectColor();
+    const Case cases[] = {
+        {"thumb image", thumb, true, 1, accent, kThumb, kRail},
+        {"missing thumb image", L"none.png", true, 0, kRail, kRail, kRail},
+        {"no thumb file", nullptr, true, 0, kRail, kRail, kRail},
+        {"disabled", thumb, false, 1, 0xFF4A4E58, 0, kRail},  // the thumb is drawn faded
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayTest::Dialog dialog;
+        MSlider slider(&dialog, 6, {0, 0, 200, 24});
+        slider.SetRange(0, 19);
+        slider.SetProgress(10);  // the thumb's centre at 5 + 10 x 190 / 19 = 105, y 12 ... 22
+        EXPECT_EQ(slider.SetThumbImage(c.thumbFile), c.result);
+        slider.SetEnabled(c.enabled ? 1 : 0);
+        const Bitmap out = DisplayTest::Render(slider, 200, 24);
+        EXPECT_EQ(out.Pixel(40, 16), c.beforeThumb);
+        if (c.atThumb) {
+            EXPECT_EQ(out.Pixel(105, 17), c.atThumb);
+        }
+        EXPECT_EQ(out.Pixel(160, 16), c.afterThumb);
+        EXPECT_EQ(out.Pixel(160, 5), 0u);  // nothing above the rail
+        if (c.enabled) {
+            slider.OnControlLButtonDown(0, CPoint(195, 17));
+            slider.OnControlLButtonUp(0, CPoint(195, 17));
+            EXPECT_EQ(slider.GetProgress(), 19);
+        }
+    }
+}
+
+// The thumb image's width keeps half a thumb free at each end of the track; the rail image's frame count is
+// taken safely.
+TEST_F(MSliderImageTest, ImagesSetTheTrackAndBadFrameCountsAreSafe) {
+    const wchar_t* wide = Solid(L"wide.png", 16, 16, 0xFF00FF00);
+    const wchar_t* rail = Solid(L"rail.png", 40, 12, 0xFF808080);
+    DisplayTest::Dialog dialog;
+    MSlider slider(&dialog, 6, {0, 0, 200, 24});
+    EXPECT_EQ(slider.GetTrackRect(), CRect(5, 0, 195, 24));
+    EXPECT_EQ(slider.SetThumbImage(wide), 1);
+    EXPECT_EQ(slider.GetTrackRect(), CRect(8, 0, 192, 24));
+    EXPECT_EQ(slider.SetThumbImage(L"none.png"), 0);
+    EXPECT_EQ(slider.GetTrackRect(), CRect(5, 0, 195, 24));
+    const struct { int frames, result; } frames[] = {{1, 1}, {2, 1}, {0, 1}, {-4, 1}, {40, 1}, {41, 0}};
+    for (const auto& f : frames) {
+        EXPECT_EQ(slider.SetImage(rail, f.frames), f.result) << f.frames;
+        EXPECT_FALSE(DisplayTest::Render(slider, 200, 24).IsNull());
+    }
+    EXPECT_EQ(slider.SetImage(L"none.png", 1), 0);
 }
 
 }  // namespace
