@@ -210,6 +210,12 @@ void MTabCtrl::SetTabCtrlVisible(int visible) {
     ShowPages(visible);
 }
 
+LResult MTabCtrl::OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) {
+    // The pages sit inside the strip, so without this the controls of every page would speak to no one.
+    MObject* parent = GetParantObject();
+    return parent ? parent->OnBaseMessage(id, code, wParam, lParam) : 0;
+}
+
 MControl* MTabCtrl::CreatePanel(const wchar_t* className, unsigned id, CRect rect) {
     if (!className || std::wstring_view(className) != L"MTabLayout") return nullptr;
     MadeControl made = ControlRegistry::Make(FactoryScope::Panel, className, ControlArgs{this, id, rect});

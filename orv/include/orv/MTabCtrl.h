@@ -50,6 +50,8 @@ public:
     int OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers) override;
     int OnCheckMouseResponse(unsigned flags, CPoint point) override;
     int SetControlFocus(int focus) override;
+    // What the controls on the pages report climbs on to the strip's parent, as through a panel.
+    LResult OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) override;
 
     // The icon is read from the skin folder (no cache; the tab owns it). Frames of 0 or fewer count as
     // one. The tab is as wide as `width`, else as one icon frame, unless SetItemWidth decided already.

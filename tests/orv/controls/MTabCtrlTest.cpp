@@ -107,6 +107,18 @@ TEST(MTabCtrlTest, PressSelectsTheTabUnderThePointerAndPagesAreKept) {
     EXPECT_EQ(s.tabs->CreatePanel(L"MPanel", 9, CRect()), nullptr);
 }
 
+// A control on a page reports to the dialog under its own identifier, through the page and the strip.
+TEST(MTabCtrlTest, NotificationsFromAPageReachTheDialog) {
+    Strip s(2);
+    ASSERT_NE(s.tabs, nullptr);
+    auto* page = dynamic_cast<MPanel*>(s.pages[1]);
+    ASSERT_NE(page, nullptr);
+    MControl* button = page->CreateControl(L"MButton", 55, CRect(10, 40, 60, 60), L"", 1, 1);
+    ASSERT_NE(button, nullptr);
+    button->SendMessageW(NOTIFY_CLICK, 4);
+    EXPECT_EQ(s.dialog.notices, (std::vector<Notice>{{55, NOTIFY_CLICK, 4, 0}}));
+}
+
 constexpr Argb kRed = 0xFFFF0000;
 constexpr Argb kGreen = 0xFF00FF00;
 constexpr Argb kBlue = 0xFF0000FF;
