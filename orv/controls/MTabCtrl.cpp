@@ -220,6 +220,11 @@ MControl* MTabCtrl::CreatePanel(const wchar_t* className, unsigned id, CRect rec
     if (!className || std::wstring_view(className) != L"MTabLayout") return nullptr;
     MadeControl made = ControlRegistry::Make(FactoryScope::Panel, className, ControlArgs{this, id, rect});
     if (!made.control) return nullptr;
+    // Attached as the strip is, so that what is built on the page can load its images at once.
+    if (ControlHost* host = GetManager()) {
+        made.control->SetManager(host);
+        made.control->InitControl(host);
+    }
     return AddControl(std::move(made), 1);
 }
 

@@ -107,6 +107,26 @@ TEST(MTabCtrlTest, PressSelectsTheTabUnderThePointerAndPagesAreKept) {
     EXPECT_EQ(s.tabs->CreatePanel(L"MPanel", 9, CRect()), nullptr);
 }
 
+// A page made by an attached strip is attached too, so the controls built on it load their images at once;
+// an unattached strip makes unattached pages.
+TEST(MTabCtrlTest, PagesAreAttachedAsTheStripIs) {
+    for (const bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "attached" : "not attached");
+        ControlTest::FakeHost host;
+        host.image = Bitmap(8, 8);
+        DisplayTest::Dialog dialog;
+        MTabCtrl tabs(&dialog, 3, {0, 0, 300, 200});
+        if (attached) tabs.SetManager(&host);
+        auto* page = dynamic_cast<MPanel*>(tabs.CreatePanel(L"MTabLayout", 100, CRect(0, 32, 300, 200)));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->IsAttached(), attached);
+        auto* button =
+            dynamic_cast<MControlFont*>(page->CreateControl(L"MButton", 5, CRect(0, 40, 50, 60), L"", 1, 1));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->SetImage(L"img_button.png", 4), attached ? 1 : 0);
+    }
+}
+
 // A control on a page reports to the dialog under its own identifier, through the page and the strip.
 TEST(MTabCtrlTest, NotificationsFromAPageReachTheDialog) {
     Strip s(2);
