@@ -295,5 +295,87 @@ TEST(GalleryEndToEndTest, OpeningAComboBoxAndPickingAnEntry) {
     EXPECT_EQ(*exitCode, 0);
 }
 
+// Dragging the slider's thumb with the real pointer reports each new value (NOTIFY_POSITION, 8) and the
+// release (NOTIFY_CLICK, 2); a click on a tab reports its selection (NOTIFY_CLICK with the tab's index).
+TEST(GalleryEndToEndTest, DraggingTheSliderAndClickingATabAreReported) {
+    const XSession session;
+    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+    const auto xdo = [&session](std::vector<std::string> args) {
+        return session.Xdo(std::move(args)).value_or("");
+    };
+    Child gallery({kGallery, "--page", "sliders"}, session.Env());
+    ASSERT_TRUE(gallery.Started());
+    struct Target {
+        int x = 0, y = 0;
+        long long wParam = 0;
+    };
+    std::map<unsigned, Target> at;
+    while (at.size() < 2) {
+        const auto line = gallery.ReadLine(std::chrono::seconds(30));
+        ASSERT_TRUE(line) << "the gallery did not say where its slider and tabs are";
+        std::istringstream in(*line);
+        std::string word;
+        unsigned id = 0;
+        Target t;
+        if (in >> word >> id >> t.x >> t.y >> t.wParam && word == "clickable") at[id] = t;
+    }
+    ASSERT_TRUE(at.count(901) && at.count(902));
+    const std::string window = xdo({"search", "--sync", "--name", "^Orv Gallery$"});
+    ASSERT_FALSE(window.empty()) << "no gallery window on " << session.Display();
+
+    const Target thumb = at[901];
+    const auto to = [&](int dx) {
+        return std::vector<std::string>{"mousemove", "--window", window, std::to_string(thumb.x + dx),
+                                        std::to_string(thumb.y)};
+    };
+    std::vector<long long> positions;
+    bool released = false;
+    // The first press may come before the window takes input; a repeated drag is harmless.
+    for (int attempt = 0; attempt < 10 && !released; ++attempt) {
+        positions.clear();
+        std::vector<std::string> drag = to(0);
+        for (const auto& step : {std::vector<std::string>{"mousedown", "1", "sleep", "0.1"}, to(60),
+                                 std::vector<std::string>{"sleep", "0.1"}, to(150),
+                                 std::vector<std::string>{"sleep", "0.1", "mouseup", "1"}})
+            drag.insert(drag.end(), step.begin(), step.end());
+        xdo(drag);
+        while (auto line = gallery.ReadLine(std::chrono::milliseconds(500))) {
+            std::istringstream in(*line);
+            std::string word;
+            unsigned id = 0, code = 0;
+            long long wParam = 0;
+            if (!(in >> word >> id >> code >> wParam) || word != "notify" || id != 901) continue;
+            if (code == 8) positions.push_back(wParam);
+            if (code == 2) released = !positions.empty();
+        }
+    }
+    ASSERT_TRUE(released) << "no NOTIFY_CLICK after a drag of the slider";
+    // The pointer only moved right from the thumb: the values stay within the range, rise as the pointer
+    // does and end above the value the thumb started at.
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        EXPECT_GE(positions[i], 0);
+        EXPECT_LE(positions[i], 19);
+        if (i > 0) {
+            EXPECT_GT(positions[i], positions[i - 1]);
+        }
+    }
+    EXPECT_GT(positions.back(), thumb.wParam);
+
+    const Target tab = at[902];
+    const std::string selected = "notify 902 2 " + std::to_string(tab.wParam);
+    bool seen = false;
+    for (int attempt = 0; attempt < 10 && !seen; ++attempt) {
+        xdo({"mousemove", "--window", window, std::to_string(tab.x), std::to_string(tab.y), "click", "1"});
+        while (auto line = gallery.ReadLine(std::chrono::milliseconds(500))) seen = seen || *line == selected;
+    }
+    EXPECT_TRUE(seen) << "no \"" << selected << "\" line for a click on the tab";
+
+    xdo({"key", "Escape"});
+    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
+    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
+    EXPECT_EQ(*exitCode, 0);
+}
+
 }  // namespace
 }  // namespace OrvGalleryTest
