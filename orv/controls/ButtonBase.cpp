@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "controls/FocusRing.h"
 #include "controls/PictureDrawing.h"
 #include "orv/Canvas.h"
 #include "orv/MDialog.h"
@@ -13,9 +14,6 @@
 namespace Orv {
 
 namespace {
-
-// Light, so that it stands apart from the accent edge of hover and press.
-constexpr Argb kRingColour = 0xD0FFFFFF;
 
 std::uint64_t MonotonicMs() {
     using namespace std::chrono;
@@ -85,8 +83,7 @@ void ButtonBase::DrawControl(Canvas& target, CRect) {
     const int slot = std::clamp(ShownSlot(), 0, m_slots - 1);
     target.DrawBitmap(cache, CRect(slot * w, 0, (slot + 1) * w, h), RectF(r));
     // The ring lies over the cached slots, so gaining or losing it renders nothing again.
-    if (HasKeyboardFocus())
-        target.StrokeRoundRect(RectF(r.left + 3.5, r.top + 3.5, w - 7, h - 7), 3, kRingColour, 1);
+    if (HasKeyboardFocus()) DrawFocusRing(target, r);
 }
 
 int ButtonBase::SetControlFocus(int focus) {

@@ -2,6 +2,7 @@
 
 #include "controls/EditField.h"
 #include "controls/EditLook.h"
+#include "controls/FocusRing.h"
 #include "orv/Canvas.h"
 #include "orv/ControlHost.h"
 #include "orv/Messages.h"
@@ -43,6 +44,8 @@ void EditPanel::DrawControl(Canvas& canvas, CRect) {
         m_field->Draw(cache, text, SelectionColour(), m_editing != 0, m_tip,
                       (text & 0x00FFFFFF) | 0x90000000);
     });
+    // Over the cache, like the buttons' ring: a press that hides it renders nothing again.
+    if (ShowsFocusRing(*this)) DrawFocusRing(canvas, GetRect());
 }
 
 void EditPanel::ShowEdit() {

@@ -4,6 +4,7 @@
 
 #include "controls/EditField.h"
 #include "controls/EditLook.h"
+#include "controls/FocusRing.h"
 #include "orv/Canvas.h"
 #include "orv/ControlHost.h"
 #include "orv/Messages.h"
@@ -84,6 +85,8 @@ void MEdit::DrawControl(Canvas& canvas, CRect) {
             cache.DrawBitmap(*m_icon, CRect(frame * w, 0, (frame + 1) * w, icon.Height()), icon);
         }
     });
+    // Over the cache, like the buttons' ring: a press that hides it renders nothing again.
+    if (ShowsFocusRing(*this)) DrawFocusRing(canvas, GetRect());
 }
 
 void MEdit::PlaceCaret() {

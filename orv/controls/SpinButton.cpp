@@ -6,6 +6,7 @@
 #include "controls/EditField.h"
 #include "controls/EditLook.h"
 #include "controls/EditStepButton.h"
+#include "controls/FocusRing.h"
 #include "orv/Canvas.h"
 #include "orv/Messages.h"
 #include "orv/Notify.h"
@@ -190,6 +191,7 @@ void MSpinButton::DrawControl(Canvas& canvas, CRect) {
         cache.DrawText(m_layout, r.left + std::max(4, (room - size.x) / 2), r.top + (r.Height() - size.y) / 2,
                        IsEnabled() ? GetTextColor() : kDisabledText);
     });
+    if (ShowsFocusRing(*this)) DrawFocusRing(canvas, GetRect());
 }
 
 void MSpinButton::Change(int value) {

@@ -230,6 +230,42 @@ TEST_F(EditControlTest, ControlDeletedByItsOwnNotification) {
     }
 }
 
+// Tab shows the same focus ring on an edit field as on a button; a press on the field hides it while the
+// field keeps the focus and goes on editing.
+TEST_F(EditControlTest, TabShowsTheFocusRingAndAPressHidesIt) {
+    enum Kind { Edit, Number, Spin };
+    for (const Kind kind : {Edit, Number, Spin}) {
+        SCOPED_TRACE(kind);
+        PaintDialog dialog;
+        dialog.Make();
+        const CRect rect(20, 20, 140, 52);
+        MControl* field = nullptr;
+        if (kind == Edit) field = Adopt(dialog, std::make_unique<MEdit>(&dialog, 60, rect, L""));
+        if (kind == Number) field = Adopt(dialog, std::make_unique<NumberEdit>(&dialog, 60, rect));
+        if (kind == Spin) field = dialog.CreateControl(L"MSpinButton", 60, rect, L"", 1, 1);
+        ASSERT_NE(field, nullptr);
+        // The ring's top edge runs along row top + 3, clear of the text and of the step buttons; the light
+        // ring raises every channel there well above the dark field.
+        const auto ringRow = [&] {
+            Bitmap bitmap(200, 80);
+            dialog.GetPaintManager().Render(bitmap, CRect(0, 0, 200, 80));
+            return bitmap.Pixel(80, rect.top + 3);
+        };
+        const auto lighter = [](Argb pixel, Argb than) {
+            for (int shift = 0; shift < 24; shift += 8)
+                if (int((pixel >> shift) & 0xFF) < int((than >> shift) & 0xFF) + 0x40) return false;
+            return true;
+        };
+        const Argb field0 = ringRow();
+        Key(dialog, Msg::KeyDown, Vk::Tab);
+        ASSERT_EQ(dialog.GetPaintManager().GetFocusControl(), field);
+        EXPECT_TRUE(lighter(ringRow(), field0));
+        Click(dialog, {80, 36});
+        EXPECT_EQ(dialog.GetPaintManager().GetFocusControl(), field);
+        EXPECT_FALSE(lighter(ringRow(), field0));
+    }
+}
+
 // Every skin image the edit controls name is in the program folder, as a strip of whole frames.
 TEST(EditSkinTest, ImagesExistWithWholeFrames) {
     const char* folder = std::getenv("VANTREL_PROGRAM_DIR");
