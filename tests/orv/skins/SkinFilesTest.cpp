@@ -39,6 +39,11 @@ const std::map<std::string, int> kFramesByName = {
     {"img_btn_value_down.png", 4}, {"btn_switch_on.png", 4},    {"btn_reset.png", 4},
     {"icon_tab_home.png", 2},      {"icon_tab_dpi.png", 2},     {"icon_tab_perf.png", 2},
     {"icon_tab_keys.png", 2},      {"icon_tab_light.png", 2},   {"icon_tab_macro.png", 2},
+    {"img_scroll_v.png", 4},
+};
+// Strips whose frames lie one above the other: their height divides into the frames.
+const std::map<std::string, int> kRowsByName = {
+    {"img_scroll_h.png", 4},
 };
 
 struct Use {
@@ -125,9 +130,10 @@ TEST(SkinFilesTest, EverySkinTheSourcesNameIsBuiltAndDividesIntoItsFrames) {
     // The scan itself must work: these names are in the library's and the gallery's sources for certain.
     for (const char* known : {"img_spin_up.png", "img_tip_bk.png", "img_button.png"})
         ASSERT_TRUE(uses.count(known)) << "the scan of " << SourceDir() << "/orv did not find " << known;
-    for (const auto& [name, frames] : kFramesByName)
-        EXPECT_TRUE(uses.count(name))
-            << name << " is no longer named in the sources: remove it from the table";
+    for (const auto* table : {&kFramesByName, &kRowsByName})
+        for (const auto& [name, frames] : *table)
+            EXPECT_TRUE(uses.count(name))
+                << name << " is no longer named in the sources: remove it from the table";
 
     for (const auto& [name, where] : uses) {
         const std::string path = skins + name;
@@ -148,6 +154,11 @@ TEST(SkinFilesTest, EverySkinTheSourcesNameIsBuiltAndDividesIntoItsFrames) {
             EXPECT_EQ(image.Width() % use.frames, 0)
                 << name << " is " << image.Width() << " pixels wide, which " << use.frames
                 << " frames do not divide (" << use.file << ")";
+        }
+        if (const auto rows = kRowsByName.find(name); rows != kRowsByName.end()) {
+            EXPECT_EQ(image.Height() % rows->second, 0)
+                << name << " is " << image.Height() << " pixels high, which " << rows->second
+                << " frames above one another do not divide (the table of this test)";
         }
     }
 }
