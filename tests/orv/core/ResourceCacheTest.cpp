@@ -322,8 +322,15 @@ TEST(MImageList, ReadersGetWholeEntriesWhileAnotherThreadClearsTheList) {
     Canvas canvas(bitmap);
     int seen = 0;
     bool whole = true;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end) {
+    // At least 300 ms of reading, and on until an entry was seen: under a loaded machine the writer may
+    // hold the list through a whole short window.
+    const auto start = std::chrono::steady_clock::now();
+    const auto reading = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        return now < start + std::chrono::milliseconds(300) ||
+               (seen == 0 && now < start + std::chrono::seconds(20));
+    };
+    while (reading()) {
         for (const CString& got : {list.GetImagePath(0), list.GetImagePathByID(7)}) {
             whole = whole && (got.empty() || got == path);
             seen += got.empty() ? 0 : 1;
