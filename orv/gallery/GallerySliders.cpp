@@ -1,6 +1,6 @@
 // The sliders' and tabs' page of the gallery: the pointer-speed slider with its value, a slider under the
-// pointer and a disabled one, and a tab strip with its pages, on the program's own skin images. The card
-// "Scrolling panel" is kept free for the scrolling panel with its own bars.
+// pointer and a disabled one, a panel whose content is larger than itself with its own two scroll bars,
+// and a tab strip with its pages, on the program's own skin images.
 #include <iterator>
 
 #include "GalleryPage.h"
@@ -9,6 +9,7 @@
 #include "orv/Format.h"
 #include "orv/MButton.h"
 #include "orv/MPanel.h"
+#include "orv/MScroll.h"
 #include "orv/MSlider.h"
 #include "orv/MTabCtrl.h"
 #include "orv/MText.h"
@@ -53,9 +54,10 @@ public:
     bool UsesProgramSkins() const override { return true; }
 
     void InitUI(CRect) override {
-        Header(L"SLIDER GALLERY", L"Sliders with their value, and a tab strip with its pages");
+        Header(L"SLIDER GALLERY",
+               L"Sliders with their value, a panel with its own scroll bars, and a tab strip");
         Sliders(CRect(16, 68, 492, 330));
-        Card(CRect(508, 68, 984, 330), L"SCROLLING PANEL", L"");
+        ScrollingPanel(CRect(508, 68, 984, 330));
         Tabs(CRect(16, 342, 984, 624));
     }
 
@@ -124,6 +126,35 @@ private:
 
         Label(CRect(in.left, in.bottom - 16, in.right, in.bottom),
               L"Drag, click the rail, or use the arrows, Home and End", 11, 0, kCaption, DT_LEFT);
+    }
+
+    // Twelve button rows, wider and taller than the panel: both bars show, the vertical one scrolled down
+    // a little. The wheel over the panel and a drag on either bar scroll it.
+    void ScrollingPanel(CRect card) {
+        Card(card, L"SCROLLING PANEL", L"MPanel  CScrollVertical  CScrollHorizontal");
+        const CRect in = Inner(card);
+        auto owned = std::make_unique<MPanel>(this, NextId(), in);
+        MPanel* panel = owned.get();
+        GetPaintManager().AddControl(MadeControl{std::move(owned), panel}, CONTROL_KIND_CONTROL);
+        const wchar_t* functions[] = {L"Left click", L"Right click", L"Middle click", L"Forward",
+                                      L"Back",       L"DPI up",      L"DPI down",     L"DPI cycle",
+                                      L"Wheel up",   L"Wheel down",  L"Fire key",     L"Macro 1"};
+        for (int i = 0; i < 12; ++i) {
+            const int y = in.top + 6 + i * 36;
+            PageLabel(*panel, CRect(in.left + 6, y, in.left + 150, y + 28),
+                      Format(L"Button %d", i + 1).c_str(), 12, 0, kCaption);
+            if (auto* button = dynamic_cast<MButton*>(
+                    panel->CreateControl(L"MButton", NextId(), CRect(in.left + 156, y, in.left + 300, y + 28),
+                                         functions[i], 1, 1))) {
+                button->SetImage(L"img_button.png", 4);
+                button->SetFont(Manager::GetFontName().c_str(), 12, 0);
+                button->SetTextColor(kText);
+            }
+            PageLabel(*panel, CRect(in.left + 316, y, in.left + 560, y + 28),
+                      L"Shift + 1 ms press, 20 ms release", 11, 0, 0xFF5A5F6A);
+        }
+        panel->SetRect(panel->GetRect());
+        panel->GetScrollVertical()->SetScrollCurrentPos(panel->GetVirtualHeight() / 5);
     }
 
     // A label on a tab's page.
