@@ -1,5 +1,6 @@
 #include "orv/MControlFont.h"
 
+#include "orv/ControlHost.h"
 #include "orv/Manager.h"
 
 namespace Orv {
@@ -138,6 +139,10 @@ TextLayout& MControlFont::GetGDIFont() {
 
 void MControlFont::ClearGDIFont() {
     m_layout.reset();
+}
+
+CString MControlFont::GetFontFamily(const wchar_t* name) const {
+    return name && GetManager() ? GetManager()->GetFontFamily(name) : CString();
 }
 
 }  // namespace Orv

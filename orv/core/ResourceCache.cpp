@@ -185,6 +185,7 @@ bool ResourceCache::AddTempFont(const CString& name, const CString& file) {
     if (name.empty() || file.empty() || !RegisterFontFile(PathToBytes(file))) return false;
     std::lock_guard lock(fontLock_);
     fonts_[name] = name;
+    registered_.insert(name);
     return true;
 }
 
@@ -192,6 +193,7 @@ bool ResourceCache::AddTempFont(const CString& name, unsigned resId) {
     if (name.empty() || !RegisterEmbeddedFont(resId)) return false;
     std::lock_guard lock(fontLock_);
     fonts_[name] = name;
+    registered_.insert(name);
     return true;
 }
 
@@ -202,6 +204,12 @@ std::optional<CString> ResourceCache::FindTempFont(const CString& name) {
     // Not registered here: the system matches the name against installed fonts, with its own fallback.
     if (family.empty()) family = name;
     return family;
+}
+
+std::optional<CString> ResourceCache::RegisteredFont(const CString& name) const {
+    std::lock_guard lock(fontLock_);
+    if (registered_.count(name) || (name == L"Open Sans" && !memoryFonts_.empty())) return name;
+    return std::nullopt;
 }
 
 void ResourceCache::ClearTempFont() {

@@ -31,6 +31,8 @@ public:
     virtual const Bitmap* LoadResourceImage(unsigned resId, const CString& resType) = 0;
     // The embedded image a scroll bar draws its thumb with; 0 sends the bars to the skin files.
     virtual unsigned GetScrollImageId(int /*vertical*/) const { return 0; }
+    // The family of a font the host registered under that name; empty when it has none.
+    virtual CString GetFontFamily(const CString& /*name*/) const { return {}; }
 
     // Whether the focus was last moved with the keyboard (Tab) rather than by a press: controls show their
     // focus ring and take Space and Enter only then, as desktop users expect.

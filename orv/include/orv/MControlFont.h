@@ -45,6 +45,8 @@ public:
     void SetFontWidth(int size);
     void SetTextRenderingHint(int hint);
     int GetTextRenderingHint() const { return m_renderHint; }
+    // The family of a font the window registered under that name (a private font); empty when it has none.
+    CString GetFontFamily(const wchar_t* name) const;
     // The font of the title as the text system takes it.
     Font GetFont() const;
     // The cached layout of the title (built on first use after a change).

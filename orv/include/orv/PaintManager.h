@@ -199,6 +199,9 @@ public:
     const Bitmap* LoadSkinImage(const wchar_t* file) override;
     const Bitmap* LoadResourceImage(unsigned resId, const CString& resType) override;
     unsigned GetScrollImageId(int vertical) const override { return vertical ? scrollV_ : scrollH_; }
+    CString GetFontFamily(const CString& name) const override {
+        return resources_.RegisteredFont(name).value_or(CString());
+    }
 
 private:
     // Lists.

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     bool AddTempFont(const CString& name, unsigned resId);
     // The family to draw with: the registered one, else the name itself for the system to match.
     std::optional<CString> FindTempFont(const CString& name);
+    // The family when this cache registered a font of that name (the embedded faces are "Open Sans");
+    // nothing when the name would only be matched against the system's fonts.
+    std::optional<CString> RegisteredFont(const CString& name) const;
     void ClearTempFont();
 
 private:
@@ -75,8 +79,9 @@ private:
     std::map<unsigned, std::shared_ptr<const ImgResInfo>> libResources_;
     std::shared_ptr<const Image> background_;
 
-    std::mutex fontLock_;
+    mutable std::mutex fontLock_;
     std::map<CString, CString> fonts_;
+    std::set<CString> registered_;
     std::vector<unsigned> memoryFonts_;
 };
 

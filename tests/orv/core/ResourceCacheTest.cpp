@@ -219,6 +219,11 @@ TEST(PrivateFonts, RegisteredMissingAndCorruptFonts) {
     EXPECT_EQ(cache.FindTempFont(L"Open Sans Light"), L"Open Sans Light");
     EXPECT_EQ(cache.FindTempFont(L"No Such Family"), L"No Such Family");
     EXPECT_EQ(cache.FindTempFont(L""), std::nullopt);
+    // Only what was registered is a private family, however often other names were asked for.
+    EXPECT_EQ(cache.RegisteredFont(L"Open Sans Light"), L"Open Sans Light");
+    EXPECT_EQ(cache.RegisteredFont(L"Open Sans"), L"Open Sans");  // the embedded faces' family
+    EXPECT_EQ(cache.RegisteredFont(L"No Such Family"), std::nullopt);
+    EXPECT_EQ(cache.RegisteredFont(L"Broken"), std::nullopt);
 
     // A missing family still draws text in the fallback font instead of nothing or a crash.
     Font font;
