@@ -42,8 +42,6 @@ public:
     }
 
 private:
-    void Caption(CRect rect, const wchar_t* text) { Label(rect, text, 11, 0, kCaption, DT_LEFT); }
-
     // The panel-only members, built as a panel's factory would and owned by this page.
     template <class T>
     T* MakePanelOnly(const wchar_t* cls, CRect rect, const wchar_t* text = L"") {

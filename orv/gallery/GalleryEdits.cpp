@@ -63,15 +63,6 @@ public:
     }
 
 private:
-    void Caption(CRect rect, const wchar_t* text) { Label(rect, text, 11, 0, kCaption, DT_LEFT); }
-
-    template <class T>
-    T* Adopt(std::unique_ptr<T> control) {
-        T* raw = control.get();
-        GetPaintManager().AddControl(MadeControl{std::move(control), raw}, CONTROL_KIND_CONTROL);
-        return raw;
-    }
-
     MEdit* Edit(CRect rect, const wchar_t* tip, const wchar_t* text, unsigned id = 0) {
         auto* edit = dynamic_cast<MEdit*>(Make(L"MEdit", rect, tip, id));
         if (!edit) return nullptr;

@@ -49,15 +49,6 @@ public:
     }
 
 private:
-    void Caption(CRect rect, const wchar_t* text) { Label(rect, text, 11, 0, kCaption, DT_LEFT); }
-
-    template <class T>
-    T* Adopt(std::unique_ptr<T> control) {
-        T* raw = control.get();
-        GetPaintManager().AddControl(MadeControl{std::move(control), raw}, CONTROL_KIND_CONTROL);
-        return raw;
-    }
-
     MComboBox* Combo(CRect rect, const wchar_t* skin, unsigned id = 0) {
         auto* combo = Adopt(std::make_unique<MComboBox>(this, id ? id : NextId(), rect));
         if (skin) combo->SetImage(skin, 4);

@@ -78,6 +78,10 @@ MText* GalleryPage::Label(CRect rect, const wchar_t* text, int size, unsigned st
     return label;
 }
 
+MText* GalleryPage::Caption(CRect rect, const wchar_t* text) {
+    return Label(rect, text, 11, 0, kCaption, DT_LEFT);
+}
+
 CRect GalleryPage::Inner(const CRect& card) {
     return CRect(card.left + kCardPad, card.top + kCardHead, card.right - kCardPad, card.bottom - kCardPad);
 }

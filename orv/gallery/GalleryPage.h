@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "orv/ControlFactory.h"
+#include "orv/MControl.h"
 #include "orv/MDialog.h"
 
 namespace Orv {
@@ -39,6 +41,15 @@ protected:
                         unsigned id = 0);
     Orv::MText* Label(Orv::CRect rect, const wchar_t* text, int size, unsigned style, Orv::Argb color,
                       int hAlign);
+    // The small grey line that names what stands below it.
+    Orv::MText* Caption(Orv::CRect rect, const wchar_t* text);
+    // A control the page made itself (with its own constructor) joins the page's controls.
+    template <class T>
+    T* Adopt(std::unique_ptr<T> control) {
+        T* raw = control.get();
+        GetPaintManager().AddControl(Orv::MadeControl{std::move(control), raw}, Orv::CONTROL_KIND_CONTROL);
+        return raw;
+    }
     void Card(Orv::CRect rect, const wchar_t* title, const wchar_t* classes);
     // The header band with the page's title and subtitle; the page fill and frame.
     void Header(const wchar_t* title, const wchar_t* subtitle);

@@ -87,8 +87,6 @@ public:
     }
 
 private:
-    void Caption(CRect rect, const wchar_t* text) { Label(rect, text, 11, 0, kCaption, DT_LEFT); }
-
     MSlider* Slider(CRect rect, int minimum, int maximum, int value, unsigned id = 0) {
         auto* slider = dynamic_cast<MSlider*>(Make(L"MSlider", rect, L"", id));
         if (!slider) return nullptr;
