@@ -21,22 +21,6 @@ namespace {
 constexpr unsigned kCombo = 30;
 constexpr CRect kField(20, 20, 220, 52);
 
-void InputTo(WindowHandle window, MessageId id, CPoint p, WParam keys = 0) {
-    Message m;
-    m.window = window;
-    m.id = id;
-    m.wParam = keys;
-    m.lParam = MakePointParam(p.x, p.y);
-    MessageLoop::Current().InjectInput(m);
-    OrvTest::Drain();
-}
-
-void ClickIn(WindowHandle window, CPoint p) {
-    InputTo(window, Msg::MouseMove, p);
-    InputTo(window, Msg::LButtonDown, p, MouseKey::Left);
-    InputTo(window, Msg::LButtonUp, p);
-}
-
 // The centre of row k of the drop-down's list, in the drop-down's client: the list sits 6 pixels down.
 CPoint Row(int k) {
     return CPoint(60, 6 + k * CComboBoxList::kRowHeight + 15);

@@ -141,6 +141,23 @@ inline void Input(PaintDialog& dialog, MessageId id, CPoint p, WParam keys = 0) 
     OrvTest::Drain();
 }
 
+// Input straight to a window (a popup, say), as the platform delivers it.
+inline void InputTo(WindowHandle window, MessageId id, CPoint p, WParam keys = 0) {
+    Message m;
+    m.window = window;
+    m.id = id;
+    m.wParam = keys;
+    m.lParam = MakePointParam(p.x, p.y);
+    MessageLoop::Current().InjectInput(m);
+    OrvTest::Drain();
+}
+
+inline void ClickIn(WindowHandle window, CPoint p) {
+    InputTo(window, Msg::MouseMove, p);
+    InputTo(window, Msg::LButtonDown, p, MouseKey::Left);
+    InputTo(window, Msg::LButtonUp, p);
+}
+
 inline void Key(PaintDialog& dialog, MessageId id, unsigned vk) {
     Message m;
     m.window = dialog.GetSafeHwnd();

@@ -10,23 +10,6 @@ namespace {
 
 constexpr unsigned kMenuMessage = 1709;
 
-// Input straight to a window (a popup), as the platform delivers it.
-void InputTo(WindowHandle window, MessageId id, CPoint p, WParam keys = 0) {
-    Message m;
-    m.window = window;
-    m.id = id;
-    m.wParam = keys;
-    m.lParam = MakePointParam(p.x, p.y);
-    MessageLoop::Current().InjectInput(m);
-    OrvTest::Drain();
-}
-
-void ClickIn(WindowHandle window, CPoint p) {
-    InputTo(window, Msg::MouseMove, p);
-    InputTo(window, Msg::LButtonDown, p, MouseKey::Left);
-    InputTo(window, Msg::LButtonUp, p);
-}
-
 // Records what the dialog's window receives besides the controls' notifications.
 class MenuOwner : public PaintDialog {
 public:
