@@ -41,12 +41,14 @@ int ListBoxBase::InsertString(int index, const wchar_t* text, int image, long da
     if (m_selected >= index) ++m_selected;
     if (GetHotItem() >= index) SetHot(-1);
     RowsChanged();
+    OnItemsChanged();
     return GetItemCount() - 1;
 }
 
 int ListBoxBase::SetItemData(int index, long data) {
     if (!Valid(index)) return 0;
     m_entries[std::size_t(index)].data = data;
+    OnItemsChanged();
     return 1;
 }
 
@@ -58,6 +60,7 @@ int ListBoxBase::ModifyItemString(int index, const wchar_t* text) {
     if (!Valid(index)) return 0;
     m_entries[std::size_t(index)].text = text ? text : L"";
     UpdateControl(1, 0);
+    OnItemsChanged();
     return 1;
 }
 
@@ -94,6 +97,7 @@ bool ListBoxBase::Select(int index) {
     if (index == m_selected) return false;
     m_selected = index;
     UpdateControl(1, 0);
+    OnSelectionChanged();
     return true;
 }
 
@@ -106,6 +110,7 @@ int ListBoxBase::DeleteItem(int index) {
         --m_selected;
     SetHot(-1);
     RowsChanged();
+    OnItemsChanged();
     return 1;
 }
 
@@ -114,6 +119,7 @@ int ListBoxBase::DeleteAllItems() {
     m_selected = -1;
     GetScrollVertical()->SetScrollCurrentPos(0);
     RowsChanged();
+    OnItemsChanged();
     return 1;
 }
 
@@ -134,6 +140,7 @@ int ListBoxBase::SwapItem(int first, int second) {
     else if (m_selected == second)
         m_selected = first;
     UpdateControl(1, 0);
+    OnItemsChanged();
     return 1;
 }
 

@@ -66,6 +66,11 @@ protected:
     virtual void DrawRow(Canvas& canvas, int row, const CRect& box) = 0;
     // What the keyboard's move of the selection tells the parent.
     virtual void NotifyKeySelection() = 0;
+    // Called after any entry was added, removed, moved or rewritten (a member that remembers a row by its
+    // index learns here that the index may name another entry now).
+    virtual void OnItemsChanged() {}
+    // Called after the selection moved to another entry (or to none).
+    virtual void OnSelectionChanged() {}
 
     Argb m_hoverColour;
     Argb m_selectColour;
