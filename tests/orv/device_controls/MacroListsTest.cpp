@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "orv/MEdit.h"
 #include "orv/MacroList.h"
 #include "orv/RecordList.h"
+#include "orv/ResourceCache.h"
 #include "orv/paint/PaintTestSupport.h"
 
 namespace OrvPaintTest {
@@ -157,6 +159,49 @@ TEST_F(MacroListTest, ARightClickBelowTheRows) {
     EXPECT_EQ(dialog.notices, (std::vector<ListDialog::Notice>{{NOTIFY_ITEM_RCLICK, -1, 0}}));
     EXPECT_EQ(macros->GetCurSel(), -1);
     EXPECT_EQ(events->GetCurSel(), 0);
+}
+
+// A release on a row's icon is the secondary use (NOTIFY_SELECT), anywhere else on the row a click; the row
+// is selected before either is told.
+TEST_F(MacroListTest, AReleaseOnARowsIconSelectsItThenNotifiesTheIconUse) {
+    const char* folder = std::getenv("VANTREL_PROGRAM_DIR");
+    if (!folder || !*folder) GTEST_SKIP() << "VANTREL_PROGRAM_DIR is not set";
+    SetProgramFolderForTesting(PathFromBytes(std::string(folder) + "/"));
+    ListDialog dialog;
+    dialog.Make();
+    MacroList* macros = Add<MacroList>(dialog, CRect(10, 10, 190, 250));
+    auto made = std::make_unique<CRecordList>(&dialog, kListId + 1, CRect(200, 10, 390, 250));
+    CRecordList* events = made.get();
+    dialog.GetPaintManager().AddControl(MadeControl{std::move(made), events}, CONTROL_KIND_CONTROL);
+    ASSERT_EQ(macros->SetEditImage(L"btn_more.png", 4), 1);
+    ASSERT_EQ(events->SetMoreImage(L"btn_more.png", 4), 1);
+    for (int i = 0; i < 3; ++i) {
+        macros->AddString((L"M" + std::to_wstring(i)).c_str(), long(i), -1);
+        events->AddString(L"E" + std::to_wstring(i), 2, 65 + i, i);
+    }
+    std::vector<std::pair<unsigned, int>> seen;  // code and the list's selection when it was told
+    dialog.onNotify = [&](unsigned id, unsigned code, WParam) {
+        seen.push_back({code, id == kListId ? macros->GetCurSel() : events->GetCurSel()});
+    };
+    const struct {
+        MControl* list;
+        CPoint at;
+        unsigned code;
+        int row;
+    } clicks[] = {
+        {macros, CPoint(40, 10 + 36 + 18), NOTIFY_CLICK, 1},
+        {macros, macros->GetIconRect(2).CenterPoint(), NOTIFY_SELECT, 2},
+        {events, CPoint(230, 10 + 18), NOTIFY_CLICK, 0},
+        {events, events->GetMoreRect(1).CenterPoint(), NOTIFY_SELECT, 1},
+    };
+    for (const auto& c : clicks) {
+        seen.clear();
+        Click(dialog, c.at);
+        ASSERT_FALSE(seen.empty()) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(seen.front().first, unsigned(NOTIFY_BUTTONDOWN));
+        EXPECT_EQ(seen.back(), (std::pair<unsigned, int>{c.code, c.row})) << c.at.x << "," << c.at.y;
+    }
+    SetProgramFolderForTesting(L"");
 }
 
 std::vector<RecordItem> Recorded() {
