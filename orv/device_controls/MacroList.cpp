@@ -112,6 +112,11 @@ LResult MacroList::OnMessage(unsigned id, unsigned code, WParam wParam, LParam l
     return 0;
 }
 
+void MacroList::SetControlVisible(int visible) {
+    ListBoxBase::SetControlVisible(visible);
+    if (!visible) HideEdit(1);
+}
+
 void MacroList::SetControlRect(CRect rect) {
     ListBoxBase::SetControlRect(rect);
     if (m_edit->IsEditing()) m_edit->Move(TextBox(m_edit->Row()));

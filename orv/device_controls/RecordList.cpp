@@ -327,6 +327,11 @@ LResult CRecordList::OnMessage(unsigned id, unsigned code, WParam wParam, LParam
     return 0;
 }
 
+void CRecordList::SetControlVisible(int visible) {
+    RowList::SetControlVisible(visible);
+    if (!visible) HideEdit(1);
+}
+
 void CRecordList::SetControlRect(CRect rect) {
     RowList::SetControlRect(rect);
     if (m_edit->IsEditing()) m_edit->Move(TextBox(m_edit->Row()));

@@ -41,6 +41,8 @@ public:
     int OnControlScroll(int delta, unsigned direction, CPoint point) override;
     LResult OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) override;
     void SetControlRect(CRect rect) override;
+    // Hiding the list ends an edit as losing the focus does.
+    void SetControlVisible(int visible) override;
     void DrawControl(Canvas& canvas, CRect clip) override;
 
     // The icon strip at each row's right (frame 0, frame 2 on the selected row). 0 when it cannot be

@@ -56,6 +56,8 @@ public:
     int OnControlScroll(int delta, unsigned direction, CPoint point) override;
     LResult OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) override;
     void SetControlRect(CRect rect) override;
+    // Hiding the list ends an edit as losing the focus does.
+    void SetControlVisible(int visible) override;
     void DrawControl(Canvas& canvas, CRect clip) override;
 
     // The event icons: a strip of frames, one per kind of event. 0 when it cannot be loaded (no icons).

@@ -86,6 +86,15 @@ TEST_F(MacroListTest, ARenameIsTakenOverOnEnterAndOnlyWhenTheNameChanged) {
     EXPECT_EQ(Names(*list), (std::vector<std::wstring>{L"Alpha", L"Burst", L"Gamma"}));
     ASSERT_TRUE(dialog.Saw(NOTIFY_EDIT_END));
     EXPECT_EQ(dialog.notices.back(), (ListDialog::Notice{NOTIFY_EDIT_END, 0, 1}));
+
+    // Hiding the list ends the rename as losing the focus does, and the field goes with it.
+    list->SetCurSel(2);
+    ASSERT_EQ(list->ShowEdit(), 1);
+    Field(*list)->SetEditText(L"Hidden");
+    list->SetVisible(0);
+    EXPECT_EQ(list->GetItemText(2), L"Hidden");
+    EXPECT_EQ(dialog.notices.back(), (ListDialog::Notice{NOTIFY_EDIT_END, 0, 2}));
+    EXPECT_FALSE(Field(*list)->IsVisible());
 }
 
 // The edit remembers a row index: after any change to the rows that index may name another macro, so the
