@@ -18,6 +18,8 @@ constexpr Argb kVersionText = 0xFF969696;
 constexpr int kHandCursor = 32649;
 constexpr int kArrowCursor = 32512;
 constexpr int kModeFrames = 3;
+// Far beyond any screen, and small enough that card positions never overflow.
+constexpr int kMaxCardSide = 1 << 16;
 
 }  // namespace
 
@@ -133,7 +135,7 @@ int CDeviceList::SetDevModeImage(const CString& file) {
 }
 
 int CDeviceList::SetCardSize(int width, int height) {
-    if (width < 40 || height < 40) return 0;
+    if (width < 40 || height < 40 || width > kMaxCardSide || height > kMaxCardSide) return 0;
     m_cardWidth = width;
     m_cardHeight = height;
     ClampScroll();

@@ -69,7 +69,8 @@ public:
     int SetBatteryIcon(const wchar_t* valueImage, const wchar_t* chargeImage);
     // A strip of three frames (cable, receiver, Bluetooth) shown at a card's top-right corner.
     int SetDevModeImage(const CString& file);
-    // A card size other than the program's 800 x 500 (for smaller windows); sizes below 40 are refused.
+    // A card size other than the program's 800 x 500 (for smaller windows); sides below 40 or above 65536
+    // are refused.
     int SetCardSize(int width, int height);
 
     int GetHoverCard() const { return m_hover; }

@@ -42,6 +42,8 @@ TEST_F(DeviceListTest, ClearingForgetsTheHoverAndSelectionSoNothingReadsPastTheE
     dialog.Make();
     CDeviceList* list = AddDeviceList(dialog, CRect(0, 0, 400, 300));
     ASSERT_EQ(list->SetCardSize(100, 120), 1);
+    EXPECT_EQ(list->SetCardSize(1 << 30, 120), 0);
+    EXPECT_EQ(list->SetCardSize(100, 39), 0);
     for (int type : {101, 102, 103}) list->AddDevice(L"Mouse " + std::to_wstring(type), type, L"");
     list->SetAllDeviceState(1);
     const CRect third = list->GetCardRect(2);
