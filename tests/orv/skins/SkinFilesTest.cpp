@@ -44,6 +44,8 @@ const std::map<std::string, int> kFramesByName = {
 // Strips whose frames lie one above the other: their height divides into the frames.
 const std::map<std::string, int> kRowsByName = {
     {"img_scroll_h.png", 4},
+    {"img_lightslider_bkg.png", 2},
+    {"img_saturation_bkg.png", 2},
 };
 
 struct Use {
