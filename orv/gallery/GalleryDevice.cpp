@@ -11,8 +11,10 @@
 #include "orv/Format.h"
 #include "orv/LightSlider.h"
 #include "orv/MPanel.h"
+#include "orv/MPicture.h"
 #include "orv/MText.h"
 #include "orv/Manager.h"
+#include "orv/MouseCtrl.h"
 #include "orv/Notify.h"
 #include "orv/PaletteBar.h"
 
@@ -52,11 +54,11 @@ public:
 
     void InitUI(CRect) override {
         Header(L"DEVICE GALLERY",
-               L"DPI stages with their slider, and the lighting sliders with the hue palette");
+               L"DPI stages with their slider, the lighting sliders with the hue palette, and the mouse's "
+               L"buttons");
         Dpi(CRect(16, 68, 984, 312));
         Lighting(CRect(16, 324, 552, 624));
-        // The mouse picture and its buttons come here (MouseCtrl, MouseKeyCtrl).
-        Card(CRect(564, 324, 984, 624), L"MOUSE BUTTONS", L"");
+        MouseButtons(CRect(564, 324, 984, 624));
     }
 
     // The page follows its controls as the DPI and lighting pages do: the slider writes the selected stage,
@@ -110,6 +112,40 @@ public:
     }
 
 private:
+    // The model's picture with a callout and label per button, as the button page shows it: one label
+    // selected, another under the pointer. Points are the control's own, the picture scaled to fit.
+    void MouseButtons(CRect card) {
+        Card(card, L"MOUSE BUTTONS", L"MouseCtrl");
+        const CRect in = Inner(card);
+        if (auto* picture = dynamic_cast<MPicture*>(
+                Make(L"MPicture", CRect(in.left + 120, in.top + 4, in.left + 272, in.top + 240)))) {
+            picture->SetImage(L"device/img_mouse_layout.png", 1);
+            picture->SetShowMode(SHOW_MODE_STRETCH);
+        }
+        auto* mouse = Adopt(std::make_unique<MouseCtrl>(this, NextId(), in));
+        mouse->SetImage(L"img_key_bkg.png", 2);
+        mouse->SetFont(Manager::GetFontName().c_str(), 12, 0);
+        mouse->SetTextColor(kText);
+        struct Button {
+            const wchar_t* text;
+            int direction;
+            CPoint p1, p2, p3;
+        };
+        const Button buttons[] = {
+            {L"Left click", 0, {96, 30}, {110, 30}, {168, 50}},
+            {L"Right click", 1, {223, 50}, {280, 30}, {296, 30}},
+            {L"Middle click", 1, {196, 45}, {280, 70}, {296, 70}},
+            {L"Forward", 0, {96, 102}, {110, 102}, {140, 102}},
+            {L"Back", 0, {96, 150}, {110, 150}, {140, 130}},
+            {L"DPI cycle", 1, {196, 78}, {280, 110}, {296, 110}},
+        };
+        for (int i = 0; i < 6; ++i)
+            mouse->AddItem(buttons[i].text, i, buttons[i].direction, buttons[i].p1, buttons[i].p2,
+                           buttons[i].p3);
+        mouse->SetSelectItem(3);
+        mouse->OnControlMouseMove(0, mouse->GetLabelRect(1).CenterPoint());
+    }
+
     void ShowDpi(int value) {
         if (dpiValue_) dpiValue_->SetTitle(Format(L"%d \u00D7 50 = %d DPI", value, value * 50).c_str());
     }
