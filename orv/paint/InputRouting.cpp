@@ -58,7 +58,9 @@ LResult PaintManager::OnMouseMove(unsigned flags, CPoint point) {
 
 // The old focus hears of its loss, and may delete the dialog from there: callers check their life token.
 void PaintManager::LoseFocusUnlessHover() {
-    if (focus_ && focus_ != hover_) {
+    // A focus inside the control under the pointer (a field on a page) stays for now: the press is routed
+    // down to its target, which takes the focus itself when it is another control.
+    if (focus_ && focus_ != hover_ && focus_->GetTopControl() != hover_) {
         MControl* old = focus_;
         focus_ = nullptr;
         old->SetControlFocus(0);
@@ -80,7 +82,7 @@ LResult PaintManager::OnLButtonDown(unsigned flags, CPoint point) {
     if (HoverAccepts(flags, point)) {
         MControl* pressed = hover_;
         mouseDown_ = true;
-        focus_ = pressed;
+        if (!focus_ || focus_->GetTopControl() != pressed) focus_ = pressed;
         const int used = pressed->OnLButtonDown(flags, point);
         if (life.expired()) return 1;
         if (!captured_ && HoverAccepts(flags, point)) {

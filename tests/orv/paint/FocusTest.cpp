@@ -1,3 +1,6 @@
+#include "orv/MEdit.h"
+#include "orv/MPanel.h"
+#include "orv/Notify.h"
 #include "orv/paint/PaintTestSupport.h"
 
 namespace OrvPaintTest {
@@ -82,6 +85,37 @@ TEST_F(FocusTest, TabShowsTheFocusAndAnyPressHidesIt) {
     Click(dialog, {20, 20});
     EXPECT_FALSE(manager().IsFocusVisible());
     EXPECT_EQ(manager().GetFocusControl(), c[0]);
+}
+
+// A field on a page (inside a panel) keeps the focus, and its edit, through presses inside it: only a
+// press elsewhere ends the edit.
+TEST_F(PaintTest, AFieldInsideAPanelKeepsItsEditThroughPressesInsideIt) {
+    PaintDialog dialog;
+    dialog.Make();
+    auto owned = std::make_unique<MPanel>(&dialog, 60, CRect(0, 0, 300, 200));
+    MPanel* page = owned.get();
+    dialog.GetPaintManager().AddControl(MadeControl{std::move(owned), page}, CONTROL_KIND_CONTROL);
+    auto* edit = dynamic_cast<MEdit*>(page->CreateControl(L"MEdit", 61, CRect(20, 20, 220, 52), L"", 1, 1));
+    ASSERT_NE(edit, nullptr);
+    edit->SetEditText(L"Profile 1");
+    page->CreateControl(L"MEdit", 62, CRect(20, 80, 220, 112), L"", 1, 1);
+
+    const auto seen = [&dialog](unsigned code) {
+        return std::count(dialog.notified.begin(), dialog.notified.end(),
+                          std::pair<unsigned, unsigned>{61, code});
+    };
+    Click(dialog, CPoint(60, 36));
+    ASSERT_EQ(seen(NOTIFY_EDIT_BEGIN), 1);
+    Click(dialog, CPoint(120, 36));  // moving the caret inside the same field
+    Click(dialog, CPoint(150, 36));
+    EXPECT_EQ(seen(NOTIFY_EDIT_BEGIN), 1);
+    EXPECT_EQ(seen(NOTIFY_EDIT_END), 0);
+    EXPECT_EQ(dialog.GetPaintManager().GetFocusControl(), edit);
+
+    Click(dialog, CPoint(60, 96));  // the other field on the page takes over
+    EXPECT_EQ(seen(NOTIFY_EDIT_END), 1);
+    Click(dialog, CPoint(280, 180));  // free space of the page
+    EXPECT_NE(dialog.GetPaintManager().GetFocusControl(), edit);
 }
 
 }  // namespace
