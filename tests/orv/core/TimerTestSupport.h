@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "orv/MessageLoop.h"
 
@@ -43,11 +44,15 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds
 // Counts (and dispatches) what is queued on this thread's loop right now.
 inline int TakeQueued(Orv::MessageId id) {
     auto& loop = Orv::MessageLoop::Current();
+    // Everything queued now is taken before any of it runs: a tick that runs frees the timer to queue the
+    // next one, which must not be counted as part of the backlog.
+    std::vector<Orv::Message> queued;
     Orv::Message m;
+    while (loop.Peek(m)) queued.push_back(m);
     int n = 0;
-    while (loop.Peek(m)) {
-        n += m.id == id;
-        if (m.id != Orv::Msg::Quit) loop.Dispatch(m);
+    for (const Orv::Message& taken : queued) {
+        n += taken.id == id;
+        if (taken.id != Orv::Msg::Quit) loop.Dispatch(taken);
     }
     return n;
 }
