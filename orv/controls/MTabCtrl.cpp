@@ -18,6 +18,8 @@ namespace {
 
 constexpr Argb kStripColour = 0xFF1A1A1A;
 constexpr Argb kHotColour = 0xFF2A2A2A;
+constexpr Argb kColumnHotLift = 0x10FFFFFF;
+constexpr Argb kColumnSelectedLift = 0x1CFFFFFF;
 constexpr int kDefaultTabHeight = 32;
 constexpr int kMarkHeight = 2;
 // The icon's distance from the top of its tab.
@@ -123,14 +125,34 @@ int MTabCtrl::GetCtrlHeight() const {
     return iconHeight > 0 ? iconHeight : kDefaultTabHeight;
 }
 
+void MTabCtrl::SetVertical(int vertical) {
+    m_vertical = vertical ? 1 : 0;
+    Layout();
+}
+
+void MTabCtrl::SetItemHeight(int preferred, int minimum, int refresh) {
+    int height = preferred;
+    if (!m_items.empty() && minimum > 0) {
+        const int available = (GetRect().Height() - m_padTop - m_padBottom) / GetItemCount();
+        height = available >= preferred ? preferred : std::max(available, minimum);
+    }
+    if (height == m_tabHeight) return;
+    m_tabHeight = height;
+    if (refresh) Layout();
+}
+
 void MTabCtrl::Layout() {
     const CRect rect = GetRect();
     const int height = GetCtrlHeight();
     int x = rect.left + m_padLeft;
-    const int y = rect.top + m_padTop;
+    int y = rect.top + m_padTop;
     for (TabItemInfo& item : m_items) {
         item.rect = item.visible ? CRect(x, y, x + m_tabWidth, y + height) : CRect();
-        if (item.visible) x += m_tabWidth;
+        if (!item.visible) continue;
+        if (m_vertical)
+            y += height;
+        else
+            x += m_tabWidth;
     }
     if (m_hot >= GetItemCount()) m_hot = -1;
     if (m_tipIndex >= GetItemCount()) m_tipIndex = -1;
@@ -260,6 +282,10 @@ int MTabCtrl::OnCheckMouseResponse(unsigned, CPoint point) {
     // On the strip only the tabs take the pointer, so a press beside them reaches what lies below; under
     // the strip the pages do.
     const CRect rect = GetRect();
+    if (m_vertical) {
+        const int stripRight = rect.left + m_padLeft + m_tabWidth;
+        return point.x >= stripRight || HotTabAt(point) >= 0 ? 1 : 0;
+    }
     const int stripBottom = rect.top + m_padTop + GetCtrlHeight();
     if (point.y < stripBottom) return HotTabAt(point) >= 0 ? 1 : 0;
     return 1;
@@ -279,8 +305,10 @@ int MTabCtrl::SetControlFocus(int focus) {
 }
 
 int MTabCtrl::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers) {
-    if (IsEnabled() && IsFocused() && modifiers == 0 && (vk == Vk::Left || vk == Vk::Right)) {
-        const int step = vk == Vk::Left ? -1 : 1;
+    const unsigned back = m_vertical ? Vk::Up : Vk::Left;
+    const unsigned forward = m_vertical ? Vk::Down : Vk::Right;
+    if (IsEnabled() && IsFocused() && modifiers == 0 && (vk == back || vk == forward)) {
+        const int step = vk == back ? -1 : 1;
         for (int i = m_selected + step; i >= 0 && i < GetItemCount(); i += step)
             if (Selectable(i)) {
                 SetSelectItem(i);
@@ -301,17 +329,26 @@ void MTabCtrl::DrawTab(Canvas& canvas, const TabItemInfo& item, bool selected, b
             canvas, *background, CRect(frame * width, 0, (frame + 1) * width, background->Height()),
             item.rect, Borders{kBackgroundCorner, kBackgroundCorner, kBackgroundCorner, kBackgroundCorner});
     } else {
-        canvas.FillRect(item.rect, highlighted ? kHotColour : kStripColour);
-        if (selected)
-            canvas.FillRect(
-                CRect(item.rect.left, item.rect.bottom - kMarkHeight, item.rect.right, item.rect.bottom),
-                Manager::GetSelectColor());
+        // A column stands on a background of its own: its tabs are only lifted where the pointer or the
+        // selection is.
+        if (!m_vertical)
+            canvas.FillRect(item.rect, highlighted ? kHotColour : kStripColour);
+        else if (highlighted)
+            canvas.FillRect(item.rect, selected ? kColumnSelectedLift : kColumnHotLift);
+        if (selected) {
+            const CRect& r = item.rect;
+            canvas.FillRect(m_vertical ? CRect(r.left, r.top, r.left + kMarkHeight + 1, r.bottom)
+                                       : CRect(r.left, r.bottom - kMarkHeight, r.right, r.bottom),
+                            Manager::GetSelectColor());
+        }
     }
     if (item.icon.IsEmpty()) return;
     const int frame = highlighted && item.frames > 1 ? 1 : 0;
     const CRect source(frame * item.frameWidth, 0, (frame + 1) * item.frameWidth, item.frameHeight);
     const int x = item.rect.left + (item.rect.Width() - item.frameWidth) / 2;
-    const int y = item.rect.top + kIconTop;
+    // In a column the tab is roomy enough to centre the icon both ways.
+    const int y =
+        m_vertical ? item.rect.top + (item.rect.Height() - item.frameHeight) / 2 : item.rect.top + kIconTop;
     // Tabs as high as their icons (tab height 0) let the icon hang below the tab; it is still never drawn
     // outside the control.
     canvas.PushClip(GetRect());

@@ -241,7 +241,7 @@ private:
         const CRect in = Inner(card);
         auto* tabs = dynamic_cast<MTabCtrl*>(Make(L"MTabCtrl", in, L"", kTabs));
         if (!tabs) return;
-        tabs->SetImage(L"img_tab_bkg.png", 2);
+        tabs->SetImage(L"img_tab_item.png", 2);
         tabs->SetTabCtrlHeight(kTabHeight);
         // The strip's floor runs on beyond the last tab, under the selected tab's mark.
         if (auto* floor = dynamic_cast<CRoundArea*>(CreateArea(

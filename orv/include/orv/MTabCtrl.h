@@ -69,6 +69,16 @@ public:
     // The selection stays on the same tab; deleting the selected tab selects its neighbour.
     void DeleteItem(int index);
     void SetItemWidth(int preferred, int minimum, int refresh);
+    // A column of tabs (the main window's) rather than a row: tabs stack downwards, each as high as
+    // SetItemHeight makes it, the selection mark on the left, Up and Down move between them.
+    void SetVertical(int vertical);
+    int IsVertical() const { return m_vertical; }
+    // The column's counterpart of SetItemWidth: the preferred height when the column has room for it,
+    // never less than the minimum.
+    void SetItemHeight(int preferred, int minimum, int refresh);
+    // Kept for the window descriptions that give it; the tabs' own widths come from SetItemWidth.
+    void SetTabCtrlWidth(int width) { m_stripWidth = width; }
+    int GetCtrlWidth() const { return m_stripWidth; }
     // 0 makes the tabs as high as the first tab's icon.
     void SetTabCtrlHeight(int height) { m_tabHeight = height; }
     // The height the tabs are laid out with.
@@ -100,6 +110,8 @@ private:
     int m_previous = -1;
     int m_tipIndex = -1;  // the tab whose tooltip was shown last
     int m_tabHeight = 0;
+    int m_vertical = 0;
+    int m_stripWidth = 0;
     int m_preferredWidth = 0;
     int m_minimumWidth = 0;
     int m_tabWidth = 0;

@@ -107,6 +107,30 @@ TEST(MTabCtrlTest, PressSelectsTheTabUnderThePointerAndPagesAreKept) {
     EXPECT_EQ(s.tabs->CreatePanel(L"MPanel", 9, CRect()), nullptr);
 }
 
+// The main window's column: six tabs 190 wide and 60 high stacked from the top, each at
+// (1, 110 + 60 i, 191, 170 + 60 i); beside the column only the pages take the pointer.
+TEST(MTabCtrlTest, AColumnStacksItsTabsDownwards) {
+    DisplayTest::Dialog dialog;
+    MadeControl made = ControlRegistry::Make(FactoryScope::Dialog, L"MTabCtrl",
+                                             ControlArgs{&dialog, 49, {1, 110, 191, 470}});
+    auto* tabs = dynamic_cast<MTabCtrl*>(made.control);
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetVertical(1);
+    tabs->SetTabCtrlWidth(190);
+    tabs->SetTabCtrlHeight(60);
+    tabs->SetLeftRightPading(0, 190);
+    tabs->SetTopBottomPading(0, 300);
+    for (unsigned i = 0; i < 6; ++i) tabs->InsertItem(i + 1, L"tab", nullptr, nullptr, 4, 0);
+    tabs->SetItemWidth(190, 190, 1);
+    tabs->SetItemHeight(60, 60, 1);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tabs->GetItemInfo(i)->rect, CRect(1, 110 + 60 * i, 191, 170 + 60 * i)) << i;
+    EXPECT_EQ(tabs->OnControlLButtonDown(0, CPoint(100, 110 + 60 * 4 + 30)), 1);
+    EXPECT_EQ(tabs->GetSelectItem(), 4);
+    tabs->SetItemVisible(1, 0);  // the rest close up
+    EXPECT_EQ(tabs->GetItemInfo(2)->rect, CRect(1, 170, 191, 230));
+}
+
 // A page made by an attached strip is attached too, so the controls built on it load their images at once;
 // an unattached strip makes unattached pages.
 TEST(MTabCtrlTest, PagesAreAttachedAsTheStripIs) {
