@@ -1,0 +1,478 @@
+#include "ui/DeviceMainDlg.h"
+
+#include <cwctype>
+#include <utility>
+
+#include "orv/Area.h"
+#include "orv/BatteryCtrl.h"
+#include "orv/DeviceList.h"
+#include "orv/DeviceState.h"
+#include "orv/Format.h"
+#include "orv/ImageButton.h"
+#include "orv/MButton.h"
+#include "orv/MComboBox.h"
+#include "orv/MPicture.h"
+#include "orv/MTabCtrl.h"
+#include "orv/MText.h"
+#include "orv/Notify.h"
+#include "shell/LangText.h"
+#include "store/ConfigStore.h"
+#include "ui/ControlIds.h"
+
+namespace vantrel {
+
+using namespace Orv;
+
+namespace {
+
+constexpr Argb kWhite = 0xFFFFFFFF;
+constexpr Argb kGreyText = 0xFF969696;
+constexpr unsigned kDeviceBarControls[] = {ids::kDeviceBar,       ids::kBattery, ids::kConnectionLine,
+                                           ids::kProfileSelector, ids::kImport,  ids::kExport};
+constexpr unsigned kSystemButtons[] = {ids::kClose, ids::kMinimise, ids::kSettings};
+
+struct TabItem {
+    unsigned itemId;
+    int text;
+    const wchar_t* icon;
+    unsigned page;
+};
+// On-screen order; the index in this table is the strip's index.
+constexpr TabItem kTabItems[] = {
+    {ids::kTabHome, 65, L"icon/tab_home.png", ids::kHomePage},
+    {ids::kTabButtons, 66, L"icon/tab_key.png", ids::kButtonPage},
+    {ids::kTabDpi, 67, L"icon/tab_dpi.png", ids::kDpiPage},
+    {ids::kTabLighting, 69, L"icon/tab_light.png", ids::kLightingPage},
+    {ids::kTabMacros, 68, L"icon/tab_macro.png", ids::kMacroPage},
+    {ids::kTabPerformance, 70, L"icon/tab_set.png", ids::kPerformancePage},
+};
+// The page layouts in creation order, with the one shown at first.
+constexpr std::pair<unsigned, bool> kPages[] = {
+    {ids::kDpiPage, false},   {ids::kLightingPage, false},    {ids::kButtonPage, true},
+    {ids::kMacroPage, false}, {ids::kPerformancePage, false}, {ids::kSettingsPage, false},
+    {ids::kSparePage, false}, {ids::kHomePage, true},
+};
+
+// Stored names that begin with the word "profile" in a language the program once wrote them in.
+constexpr const wchar_t* kProfileWords[] = {L"Profile", L"\u914D\u7F6E\u65B9\u6848",
+                                            L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C"};
+
+template <class T>
+T* As(MControl* control) {
+    return dynamic_cast<T*>(control);
+}
+
+MText* Text(MControl* control, Argb colour, int hAlign, int size) {
+    auto* text = As<MText>(control);
+    if (!text) return nullptr;
+    text->SetTextColor(colour);
+    text->SetAlignment(hAlign);
+    text->SetFontWidth(size);
+    return text;
+}
+
+}  // namespace
+
+DeviceMainDlg::DeviceMainDlg(ConfigStore* store, Actions actions)
+    : store_(store), actions_(std::move(actions)) {}
+
+DeviceMainDlg::~DeviceMainDlg() = default;
+
+MControl* DeviceMainDlg::Control(unsigned id) {
+    return GetPaintManager().GetControl(id);
+}
+
+void DeviceMainDlg::Show(unsigned id, bool show) {
+    if (MControl* control = Control(id)) control->SetVisible(show ? 1 : 0);
+}
+
+// ---- Construction ----
+
+void DeviceMainDlg::InitUI(CRect client) {
+    BuildFrame();
+    BuildPages();
+    BuildTabs();
+    BuildHomePage();
+    UISize(client);
+}
+
+void DeviceMainDlg::BuildFrame() {
+    const auto area = [this](const wchar_t* cls, unsigned id, const wchar_t* text = L"") {
+        return CreateArea(cls, id, CRect(), text, 1, 1);
+    };
+    const auto control = [this](const wchar_t* cls, unsigned id, const wchar_t* text = L"") {
+        return CreateControl(cls, id, CRect(), text, 1, 1);
+    };
+    if (auto* background = As<MPicture>(area(L"MPicture", ids::kBackground))) {
+        background->SetImage(L"main_bkg.png", 1);
+        background->SetShowMode(SHOW_MODE_STRETCH, 4);
+    }
+    if (auto* bar = As<MPicture>(area(L"MPicture", ids::kDeviceBar))) bar->SetImage(L"img_caption.png", 1);
+    if (auto* band = As<CRoundArea>(area(L"CRoundArea", ids::kCaptionBand))) band->SetColor(0xFF505050);
+    if (auto* bottom = As<MPicture>(area(L"MPicture", ids::kBottomBar)))
+        bottom->SetImage(L"img_caption.png", 1);
+    if (auto* logo = As<MPicture>(control(L"MPicture", ids::kLogo))) logo->SetImage(L"logo/logo.png", 1);
+    if (auto* caption = As<MPicture>(area(L"MPicture", ids::kCaptionBackground)))
+        caption->SetImage(L"caption_bkg.png", 1);
+    title_ = Text(area(L"MText", ids::kTitle, GetLangText(1).c_str()), kWhite, DT_CENTER, 20);
+    Text(area(L"MText", ids::kBottomLine, GetLangText(2).c_str()), kGreyText, DT_CENTER, 14);
+    Text(area(L"MText", ids::kVersionLine), kGreyText, DT_LEFT, 14);
+
+    const struct {
+        unsigned id;
+        const wchar_t* image;
+        int tip;
+    } buttons[] = {{ids::kClose, L"sysbtn_close.png", 10},
+                   {ids::kMaximise, L"sysbtn_maximize.png", 12},
+                   {ids::kMinimise, L"sysbtn_min.png", 11},
+                   {ids::kSettings, L"sysbtn_setting.png", 16}};
+    for (const auto& b : buttons) {
+        if (auto* button = As<CImageButton>(control(L"CImageButton", b.id))) {
+            button->SetImage(b.image, 4);
+            button->SetTooltip(GetLangText(b.tip).c_str());
+        }
+    }
+
+    if (auto* battery = As<BatteryCtrl>(control(L"BatteryCtrl", ids::kBattery))) {
+        battery_ = battery;
+        battery->SetImage(L"icon/icon_battery_bkg.png", 1);
+        battery->SetBatteryIcon(L"icon/icon_batteryvalue.png", L"icon/icon_charge.png");
+        battery->SetTextColor(kWhite);
+        battery->SetBatteryInfo(0, 2);
+    }
+    if (auto* line =
+            As<CDeviceState>(control(L"CDeviceState", ids::kConnectionLine, GetLangText(50).c_str()))) {
+        connectionLine_ = line;
+        line->SetImage(L"img_area.png", 4);
+        line->SetTextColor(kWhite);
+    }
+    for (const auto& [id, text] : {std::pair{ids::kImport, 30}, std::pair{ids::kExport, 31}}) {
+        if (auto* button = As<MButton>(control(L"MButton", id, GetLangText(text).c_str()))) {
+            button->SetImage(L"img_button.png", 4);
+            button->SetTextColor(kWhite);
+        }
+    }
+    if (auto* selector = As<MComboBox>(control(L"MComboBox", ids::kProfileSelector))) {
+        profiles_ = selector;
+        selector->SetImage(L"img_combobox.png", 4);
+        selector->SetTextColor(kWhite);
+        selector->SetFont(L"Open Sans", 14, 0);
+        selector->SetAlignment(DT_CENTER);
+    }
+    ShowDeviceBar(false);
+}
+
+void DeviceMainDlg::BuildPages() {
+    for (const auto& [id, shown] : kPages) CreateControl(L"MTabLayout", id, CRect(), L"", shown ? 1 : 0, 1);
+}
+
+void DeviceMainDlg::BuildTabs() {
+    if (auto* background =
+            As<MPicture>(CreateControl(L"MPicture", ids::kTabBackground, CRect(), L"", 1, 1))) {
+        background->SetImage(L"img_tab_bkg.png", 1);
+        background->SetShowMode(SHOW_MODE_FRAME, 12);
+    }
+    tabs_ = As<MTabCtrl>(CreateControl(L"MTabCtrl", ids::kTabs, CRect(), L"", 1, 1));
+    if (!tabs_) return;
+    // The tabs stand in a column at the window's left, so the strip is laid out downwards.
+    tabs_->SetVertical(1);
+    tabs_->SetTabCtrlWidth(190);
+    tabs_->SetTabCtrlHeight(60);
+    tabs_->SetLeftRightPading(0, 190);
+    tabs_->SetTopBottomPading(0, 300);
+    for (const TabItem& item : kTabItems)
+        tabs_->InsertItem(item.itemId, GetLangText(item.text).c_str(), item.icon, Control(item.page), 4, 0);
+    tabs_->SetItemWidth(190, 190, 1);
+    tabs_->SetItemHeight(60, 60, 1);
+    tabs_->SetSelectItem(kHomeTab);
+    ShowTabColumn(false);
+}
+
+void DeviceMainDlg::BuildHomePage() {
+    auto* home = As<MPanel>(Control(ids::kHomePage));
+    if (!home) return;
+    if (auto* picture =
+            As<MPicture>(home->CreateControl(L"MPicture", ids::kDevicePicture, CRect(), L"", 1, 1))) {
+        picture->SetImage(L"device/img_mouse.png", 1);
+        picture->SetShowMode(SHOW_MODE_STRETCH, 4);
+    }
+    if (auto* models =
+            As<MComboBox>(home->CreateControl(L"MComboBox", ids::kModelSelector, CRect(), L"", 1, 1))) {
+        models_ = models;
+        models->SetImage(L"img_combobox_device.png", 4);
+        models->SetTextColorEx(kWhite, kWhite);
+        models->SetAlignment(DT_CENTER);
+        models->AddItem(L"Vell Mouse", 101);
+        models->SetCurSel(0);
+    }
+    if (auto* list =
+            As<CDeviceList>(home->CreateControl(L"CDeviceList", ids::kDeviceList, CRect(), L"", 0, 1))) {
+        deviceList_ = list;
+        list->SetImage(L"area_device.png", 1);
+        list->SetBatteryIcon(L"icon/icon_batteryvalue.png", L"icon/icon_charge.png");
+        list->SetDevModeImage(L"icon/dev_mode.png");
+        list->SetVersionDesc(GetLangText(590), GetLangText(591));
+    }
+    if (auto* panel =
+            As<MPicture>(home->CreateControl(L"MPicture", ids::kNoDevicePanel, CRect(), L"", 1, 1))) {
+        panel->SetImage(L"img_area2.png", 1);
+        panel->SetShowMode(SHOW_MODE_FRAME, 10);
+    }
+    // Wrapped: the message is longer than one line of the panel in some languages.
+    if (MText* message =
+            Text(home->CreateControl(L"MText", ids::kNoDeviceText, CRect(), GetLangText(55).c_str(), 1, 0),
+                 kWhite, DT_CENTER, 20)) {
+        message->EnableMultiLine(1);
+        message->SetVAlignment(DT_VCENTER);
+    }
+}
+
+// ---- Layout ----
+
+void DeviceMainDlg::UISize(CRect client) {
+    if (!Control(ids::kLogo)) return;
+    const int c = client.right;
+    const int d = client.bottom;
+    const int h = (client.right - client.left) / 2;
+    const auto place = [this](unsigned id, CRect rect) {
+        if (MControl* control = Control(id)) control->SetRect(rect);
+    };
+    place(ids::kBackground, client);
+    place(ids::kCaptionBand, CRect(1, 1, c - 1, 51));
+    place(ids::kCaptionBackground, CRect(1, 1, c - 1, 51));
+    place(ids::kDeviceBar, CRect(1, 50, c - 1, 100));
+    place(ids::kBottomBar, CRect(1, d - 40, c - 1, d - 5));
+    place(ids::kBottomLine, CRect(h - 200, d - 35, h + 200, d - 5));
+    place(ids::kVersionLine, CRect(10, d - 35, 210, d - 5));
+    place(ids::kClose, CRect(c - 43, 10, c - 13, 40));
+    place(ids::kMinimise, CRect(c - 83, 10, c - 53, 40));
+    place(ids::kSettings, CRect(c - 123, 10, c - 93, 40));
+    const int titleLeft = (client.right - client.left - 400) / 2;
+    place(ids::kTitle, CRect(titleLeft, 10, titleLeft + 400, 40));
+    place(ids::kBattery, CRect(20, 60, 110, 90));
+    place(ids::kConnectionLine, CRect(140, 60, 300, 90));
+    place(ids::kLogo, CRect(20, 5, 283, 45));
+    place(ids::kProfileSelector, CRect(h - 80, 60, h + 80, 90));
+    place(ids::kImport, CRect(750, 60, 840, 90));
+    place(ids::kExport, CRect(850, 60, 940, 90));
+    place(ids::kTabBackground, CRect(1, 100, 201, d - 50));
+    place(ids::kTabs, CRect(1, 110, 191, 470));
+    for (const TabItem& item : kTabItems) place(item.page, CRect(205, 110, c - 1, d - 30));
+    place(ids::kSettingsPage, CRect(1, 50, c - 1, d - 40));
+    // The home page fills the window below the caption: its device list and no-device panel are placed
+    // in window coordinates as the frame is.
+    place(ids::kHomePage, CRect(1, 50, c - 1, d - 40));
+    // The picture keeps its drawing's proportions (360 x 560) below the no-device panel.
+    const int pictureTop = 260;
+    const int pictureHeight = d - 60 - pictureTop;
+    const int pictureHalfWidth = pictureHeight * 360 / 560 / 2;
+    place(ids::kDevicePicture,
+          CRect(h - pictureHalfWidth, pictureTop, h + pictureHalfWidth, pictureTop + pictureHeight));
+    place(ids::kModelSelector, CRect(h - 150, 60, h + 150, 100));
+    place(ids::kDeviceList, CRect(60, 160, c - 60, d - 100));
+    const int panelLeft = (client.right - client.left - 500) / 2;
+    place(ids::kNoDevicePanel, CRect(panelLeft, 160, panelLeft + 500, 240));
+    place(ids::kNoDeviceText, CRect(panelLeft + 20, 160, panelLeft + 480, 240));
+}
+
+// ---- Display states ----
+
+void DeviceMainDlg::ShowDeviceBar(bool show) {
+    for (unsigned id : kDeviceBarControls) Show(id, show);
+}
+
+void DeviceMainDlg::ShowTabColumn(bool show) {
+    Show(ids::kTabBackground, show);
+    Show(ids::kTabs, show);
+}
+
+void DeviceMainDlg::ShowSystemButtons(bool show) {
+    for (unsigned id : kSystemButtons) Show(id, show);
+}
+
+void DeviceMainDlg::SelectTab(int index) {
+    if (tabs_) tabs_->SetSelectItem(index);
+}
+
+void DeviceMainDlg::SetConnectionDisplay(const ConnectionView& view) {
+    wirelessMode_ = view.wirelessMode;
+    if (connectionLine_ && view.captionText > 0)
+        connectionLine_->SetTitle(GetLangText(view.captionText).c_str());
+    if (!view.devicePresent) {
+        deviceConnected_ = false;
+        if (connectionLine_) connectionLine_->SetTitle(GetLangText(50).c_str());
+        ShowTabColumn(false);
+        SelectTab(kHomeTab);
+        ShowDeviceBar(false);
+        Show(ids::kHomePage, true);
+        Show(ids::kNoDevicePanel, true);
+        Show(ids::kNoDeviceText, true);
+        Show(ids::kDeviceList, false);
+        return;
+    }
+    Show(ids::kNoDevicePanel, false);
+    Show(ids::kNoDeviceText, false);
+    Show(ids::kDeviceList, true);
+    if (!view.deviceConnected) return;
+    const bool wasConnected = deviceConnected_;
+    deviceConnected_ = true;
+    if (deviceList_) deviceList_->SetDeviceState(currentDeviceType_, view.wirelessMode ? 1 : 0, 1);
+    // The pages come forward when the mouse arrives, not every time its state is shown again.
+    if (wasConnected) return;
+    ShowTabColumn(true);
+    SelectTab(kButtonsTab);
+}
+
+void DeviceMainDlg::ShowDeviceList(const std::vector<DeviceListRow>& rows, int selected) {
+    if (!deviceList_) return;
+    deviceList_->ClearList();
+    for (const DeviceListRow& row : rows) {
+        deviceList_->AddDevice(row.name.c_str(), row.deviceType, row.picture.c_str());
+        deviceList_->SetDeviceState(row.deviceType, row.connectionKind, row.state ? 1 : 0);
+        deviceList_->SetDeviceVersion(row.deviceType, row.version);
+    }
+    if (selected >= 0 && selected < int(rows.size()))
+        deviceList_->SetSelectDevice(rows[std::size_t(selected)].deviceType);
+}
+
+void DeviceMainDlg::ShowModelChoice(const std::vector<ModelChoice>& items, int current, bool visible) {
+    if (!models_) return;
+    models_->DelAllItems();
+    for (const ModelChoice& item : items) models_->AddItem(item.name.c_str(), item.deviceType);
+    models_->SelectData(current);
+    models_->SetVisible(visible ? 1 : 0);
+}
+
+void DeviceMainDlg::ShowBattery(int level, bool charging) {
+    if (battery_) battery_->SetBatteryInfo(level, charging ? 1 : 0);
+}
+
+// ---- Tabs and the settings page ----
+
+void DeviceMainDlg::OnTabSelected(int index) {
+    if (MControl* settings = Control(ids::kSettingsPage); settings && settings->IsVisible()) {
+        settings->SetVisible(0);
+        ShowSystemButtons(true);
+    }
+    const unsigned itemId = tabs_ ? tabs_->GetItemID(index) : 0;
+    if (title_) title_->SetTitle(GetLangText(1).c_str());
+    if (itemId == ids::kTabHome) {
+        ShowTabColumn(false);
+        ShowDeviceBar(false);
+    } else if (index != kHomeTab) {
+        ShowDeviceBar(true);
+    }
+    if (itemId != 0) currentTabItem_ = int(itemId);
+}
+
+void DeviceMainDlg::ShowSettingsPage() {
+    ShowTabColumn(false);
+    if (tabs_) tabs_->SetTabCtrlVisible(0);
+    ShowSystemButtons(false);
+    ShowDeviceBar(false);
+    Show(ids::kSettingsPage, true);
+}
+
+void DeviceMainDlg::HideSettingsPage() {
+    Show(ids::kSettingsPage, false);
+    ShowSystemButtons(true);
+    // Back to where the user was: the pages of a connected mouse, else the home page.
+    if (deviceConnected_ && currentTabItem_ != int(ids::kTabHome)) {
+        ShowTabColumn(true);
+        ShowDeviceBar(true);
+        if (tabs_) tabs_->SetTabCtrlVisible(1);
+    } else {
+        SelectTab(kHomeTab);
+        if (tabs_) tabs_->SetTabCtrlVisible(1);
+    }
+}
+
+// ---- Profiles ----
+
+CString DeviceMainDlg::DisplayProfileName(const CString& stored, const CString& word) {
+    for (const wchar_t* prefix : kProfileWords) {
+        const std::size_t length = std::char_traits<wchar_t>::length(prefix);
+        if (stored.compare(0, length, prefix) != 0) continue;
+        const CString rest = stored.substr(length);
+        // Only the word itself is translated: "Profiles" or "Profiler" are names of their own. The rest
+        // keeps its own space, so a default name reads "Perfil 2", not "Perfil  2".
+        if (rest.empty()) return word;
+        if (rest.front() == L' ') return word + rest;
+        if (std::iswdigit(rest.front())) return word + L" " + rest;
+        return stored;
+    }
+    return stored;
+}
+
+void DeviceMainDlg::LoadProfileList() {
+    if (!store_ || !profiles_) return;
+    const CString word = GetLangText(60);
+    std::vector<ProfileRecord> list;
+    store_->LoadProfiles(list);
+    if (list.empty()) {
+        store_->CreateDefaultProfiles(word);
+        store_->LoadProfiles(list);
+    }
+    profiles_->DelAllItems();
+    for (const ProfileRecord& profile : list)
+        profiles_->AddItem(DisplayProfileName(profile.name, word).c_str(), profile.profile);
+    int active = store_->GetActiveProfile();
+    if (active < 1 && !list.empty()) {
+        store_->SetActiveProfile(list.front().profile);
+        active = store_->GetActiveProfile();
+    }
+    currentProfile_ = active;
+    profiles_->SelectData(active);
+}
+
+void DeviceMainDlg::SelectProfile() {
+    if (!profiles_) return;
+    const int chosen = int(profiles_->GetCurData());
+    if (chosen < 1) return;
+    currentProfile_ = chosen;
+    if (store_) store_->SetActiveProfile(chosen);
+    if (actions_.profileChosen) actions_.profileChosen(chosen);
+}
+
+// ---- Notifications ----
+
+LResult DeviceMainDlg::OnMessage(unsigned id, unsigned code, WParam wParam, LParam) {
+    if (id == ids::kTabs) {
+        if (code == NOTIFY_CLICK) OnTabSelected(int(wParam));
+        return 1;
+    }
+    if (code != NOTIFY_CLICK) return 0;
+    switch (id) {
+        case ids::kLogo:
+            return 1;
+        case ids::kClose:
+            if (actions_.closeRequested) actions_.closeRequested();
+            return 1;
+        case ids::kMinimise:
+            OnMinimize();
+            return 1;
+        case ids::kMaximise:
+            OnMaximize();
+            return 1;
+        case ids::kSettings:
+            ShowSettingsPage();
+            return 1;
+        case ids::kModelSelector:
+            if (models_ && actions_.chooseModel) actions_.chooseModel(int(models_->GetCurData()), true);
+            return 1;
+        case ids::kDeviceList: {
+            const int type = deviceList_ ? deviceList_->GetSelectDevice() : 0;
+            if (type != currentDeviceType_ && actions_.chooseModel) actions_.chooseModel(type, false);
+            ShowTabColumn(true);
+            SelectTab(kButtonsTab);
+            return 1;
+        }
+        case ids::kProfileSelector:
+            SelectProfile();
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace vantrel

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "device_access/DeviceHost.h"
+#include "orv/MDialog.h"
+
+namespace Orv {
+class BatteryCtrl;
+class CDeviceList;
+class CDeviceState;
+class MComboBox;
+class MTabCtrl;
+class MText;
+}  // namespace Orv
+
+namespace vantrel {
+
+class ConfigStore;
+
+// The program's only top-level window: the frame (caption, device bar, tab column, bottom bar), the home
+// page with the device list, and the page layouts the tabs show. Every control is built once in InitUI and
+// kept; pages are shown and hidden, never rebuilt.
+//
+// Threads: the window and everything it calls belong to the user-interface thread. The device side hands
+// its news over as posted closures (see the host interfaces it implements elsewhere).
+class DeviceMainDlg : public Orv::MDialog {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 780;
+    // Tab items in on-screen order, as indexes of the tab strip.
+    static constexpr int kHomeTab = 0;
+    static constexpr int kButtonsTab = 1;
+
+    // What the window's actions end in. Unset members do nothing: a window built without a device side
+    // (tests, the screenshots) still navigates.
+    struct Actions {
+        // A task code for the device worker.
+        std::function<void(int code)> queueTask;
+        // The user chose a model in the model selector or the device list.
+        std::function<void(int deviceType, bool fromSelector)> chooseModel;
+        // The user chose a profile (already marked active in the store).
+        std::function<void(int profile)> profileChosen;
+        // Close with the window kept in the tray, or the end of the process.
+        std::function<void()> closeRequested;
+    };
+
+    explicit DeviceMainDlg(ConfigStore* store = nullptr, Actions actions = {});
+    ~DeviceMainDlg() override;
+
+    void InitUI(Orv::CRect client) override;
+    void UISize(Orv::CRect client) override;
+    Orv::LResult OnMessage(unsigned id, unsigned code, Orv::WParam wParam, Orv::LParam lParam) override;
+    int OnNcActivate(int) override { return 0; }
+
+    // The display states: no device, devices but none connected, a wired or a receiver mouse connected.
+    void SetConnectionDisplay(const ConnectionView& view);
+    void ShowDeviceList(const std::vector<DeviceListRow>& rows, int selected);
+    void ShowModelChoice(const std::vector<ModelChoice>& items, int current, bool visible);
+    void ShowBattery(int level, bool charging);
+
+    // The tab strip told us its selection (an index of the strip).
+    void OnTabSelected(int index);
+    void ShowSettingsPage();
+    // The settings page's return: the frame as it was.
+    void HideSettingsPage();
+    // Fills the profile selector from the store (making the five profiles when there are none) and
+    // selects the active profile.
+    void LoadProfileList();
+
+    bool DeviceConnected() const { return deviceConnected_; }
+    int GetCurrentTabItem() const { return currentTabItem_; }
+    int GetCurrentProfile() const { return currentProfile_; }
+    int GetCurrentDeviceType() const { return currentDeviceType_; }
+    void SetCurrentDeviceType(int deviceType) { currentDeviceType_ = deviceType; }
+
+    // The profile name as the selector shows it: the stored name, but a stored English word "Profile"
+    // (or the same word in the other languages the names were once written in) becomes the current
+    // language's word.
+    static Orv::CString DisplayProfileName(const Orv::CString& stored, const Orv::CString& word);
+
+private:
+    void BuildFrame();
+    void BuildPages();
+    void BuildHomePage();
+    void BuildTabs();
+    void ShowDeviceBar(bool show);
+    void ShowTabColumn(bool show);
+    void ShowSystemButtons(bool show);
+    void SelectTab(int index);
+    void SelectProfile();
+    void Show(unsigned id, bool show);
+    Orv::MControl* Control(unsigned id);
+
+    ConfigStore* store_;
+    Actions actions_;
+    bool deviceConnected_ = false;
+    bool wirelessMode_ = false;
+    int currentTabItem_ = 1;
+    int currentDeviceType_ = 0;
+    int currentProfile_ = 1;
+    Orv::MTabCtrl* tabs_ = nullptr;
+    Orv::CDeviceList* deviceList_ = nullptr;
+    Orv::CDeviceState* connectionLine_ = nullptr;
+    Orv::BatteryCtrl* battery_ = nullptr;
+    Orv::MComboBox* profiles_ = nullptr;
+    Orv::MComboBox* models_ = nullptr;
+    Orv::MText* title_ = nullptr;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "orv/DeviceState.h"
+#include "orv/MComboBox.h"
+#include "orv/MTabCtrl.h"
+#include "orv/platform/PlatformTestSupport.h"
+#include "shell/LangText.h"
+#include "shell/Language.h"
+#include "store/ConfigStore.h"
+#include "support/ProgramFolder.h"
+#include "support/TempDir.h"
+#include "ui/ControlIds.h"
+#include "ui/DeviceMainDlg.h"
+
+namespace vantrel {
+namespace {
+
+using namespace Orv;
+
+// The window as start-up makes it, headless, over the built program folder (its skins and language
+// files) and, where asked, a store of its own.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvTest::StartHeadlessVideo();
+        SetLanguageId(kLanguageEnglish);
+    }
+    void TearDown() override {
+        if (window) window->DestroyWindow();
+        window.reset();
+        OrvTest::Drain();
+    }
+    DeviceMainDlg& Make(ConfigStore* store = nullptr, DeviceMainDlg::Actions actions = {}) {
+        window = std::make_unique<DeviceMainDlg>(store, std::move(actions));
+        window->Create({}, L"Vell Mouse", 0x86000000, 0,
+                       CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
+        OrvTest::Drain();
+        return *window;
+    }
+    bool Shown(unsigned id) {
+        MControl* control = window->GetPaintManager().GetControl(id);
+        return control && control->IsVisible();
+    }
+    CString ConnectionText() {
+        auto* line = dynamic_cast<CDeviceState*>(window->GetPaintManager().GetControl(ids::kConnectionLine));
+        return line ? line->GetTitle() : CString(L"<none>");
+    }
+    int SelectedTab() {
+        auto* tabs = dynamic_cast<MTabCtrl*>(window->GetPaintManager().GetControl(ids::kTabs));
+        return tabs ? tabs->GetSelectItem() : -2;
+    }
+
+    test::ScopedProgramFolder folder{test::BuiltProgramFolder()};
+    std::unique_ptr<DeviceMainDlg> window;
+};
+
+TEST_F(MainWindowTest, EachDisplayStateShowsExactlyItsControls) {
+    DeviceMainDlg& w = Make();
+    // At start: the home page with the no-device panel; no tabs, no device bar.
+    EXPECT_TRUE(Shown(ids::kHomePage));
+    EXPECT_TRUE(Shown(ids::kNoDevicePanel));
+    EXPECT_FALSE(Shown(ids::kTabs));
+    EXPECT_FALSE(Shown(ids::kConnectionLine));
+
+    struct Step {
+        const char* what;
+        ConnectionView view;
+        bool tabs, home, noDevice, list;
+        int tab;
+        int text;
+    };
+    const Step steps[] = {
+        {"devices, none connected", {.devicePresent = true}, false, true, false, true, 0, 50},
+        {"wired mouse", {true, true, false, 1, 51}, true, false, false, true, 1, 51},
+        {"receiver mouse", {true, true, true, 2, 52}, true, false, false, true, 1, 52},
+        {"no device", {}, false, true, true, false, 0, 50},
+    };
+    for (const Step& s : steps) {
+        w.SetConnectionDisplay(s.view);
+        OrvTest::Drain();
+        EXPECT_EQ(Shown(ids::kTabs), s.tabs) << s.what;
+        EXPECT_EQ(Shown(ids::kTabBackground), s.tabs) << s.what;
+        EXPECT_EQ(Shown(ids::kHomePage), s.home) << s.what;
+        EXPECT_EQ(Shown(ids::kNoDevicePanel), s.noDevice) << s.what;
+        EXPECT_EQ(Shown(ids::kDeviceList), s.list) << s.what;
+        EXPECT_EQ(SelectedTab(), s.tab) << s.what;
+        EXPECT_EQ(ConnectionText(), GetLangText(s.text)) << s.what;
+        EXPECT_EQ(w.DeviceConnected(), s.view.deviceConnected) << s.what;
+    }
+}
+
+TEST_F(MainWindowTest, TheTabColumnStandsAtTheLeftAndTheHomeTabHidesIt) {
+    DeviceMainDlg& w = Make();
+    w.SetConnectionDisplay({true, true, false, 1, 51});
+    auto* tabs = dynamic_cast<MTabCtrl*>(w.GetPaintManager().GetControl(ids::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->GetItemCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(tabs->GetItemInfo(i)->rect, CRect(1, 110 + 60 * i, 191, 170 + 60 * i)) << i;
+    EXPECT_TRUE(Shown(ids::kButtonPage));
+    EXPECT_TRUE(Shown(ids::kProfileSelector));
+
+    tabs->SetSelectItem(2);  // DPI
+    OrvTest::Drain();
+    EXPECT_TRUE(Shown(ids::kDpiPage));
+    EXPECT_FALSE(Shown(ids::kButtonPage));
+    EXPECT_EQ(w.GetCurrentTabItem(), int(ids::kTabDpi));
+
+    tabs->SetSelectItem(0);  // home hides the column and the device bar
+    OrvTest::Drain();
+    EXPECT_TRUE(Shown(ids::kHomePage));
+    EXPECT_FALSE(Shown(ids::kTabs));
+    EXPECT_FALSE(Shown(ids::kProfileSelector));
+}
+
+TEST_F(MainWindowTest, TheSettingsPageTakesTheWindowAndItsReturnGivesItBack) {
+    DeviceMainDlg& w = Make();
+    w.SetConnectionDisplay({true, true, false, 1, 51});
+    w.ShowSettingsPage();
+    EXPECT_TRUE(Shown(ids::kSettingsPage));
+    for (unsigned id : {ids::kTabs, ids::kClose, ids::kMinimise, ids::kSettings, ids::kProfileSelector})
+        EXPECT_FALSE(Shown(id)) << id;
+    w.HideSettingsPage();
+    EXPECT_FALSE(Shown(ids::kSettingsPage));
+    for (unsigned id : {ids::kTabs, ids::kClose, ids::kMinimise, ids::kSettings, ids::kProfileSelector})
+        EXPECT_TRUE(Shown(id)) << id;
+    EXPECT_TRUE(Shown(ids::kButtonPage));
+}
+
+TEST(ProfileNames, TheStoredWordProfileBecomesTheCurrentLanguagesWordAndOnlyThatWord) {
+    const struct {
+        const wchar_t* stored;
+        const wchar_t* shown;
+    } cases[] = {
+        // clang-format off
+        {L"Profile 2", L"Perfil 2"},  // one space, as stored: never "Perfil  2"
+        {L"Profile", L"Perfil"},
+        {L"Profile3", L"Perfil 3"},
+        {L"\u914D\u7F6E\u65B9\u6848 3", L"Perfil 3"},
+        {L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C 4", L"Perfil 4"},
+        {L"Profiles of mine", L"Profiles of mine"},  // another word that begins the same way
+        {L"My FPS setup", L"My FPS setup"},
+        {L"Prof", L"Prof"},
+        {L"", L""},
+        // clang-format on
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeviceMainDlg::DisplayProfileName(c.stored, L"Perfil"), c.shown) << c.stored;
+}
+
+TEST_F(MainWindowTest, AnEmptyStoreGetsFiveProfilesAndTheActiveOneIsSelected) {
+    vantrel::test::TempDir dir;
+    const std::wstring data = Orv::FromUtf8(dir / "data/");
+    std::filesystem::create_directories(dir / "data");
+    ConfigStore store;
+    ASSERT_TRUE(store.OpenDatabase(data, L"M1"));
+    int chosen = 0;
+    DeviceMainDlg::Actions actions;
+    actions.profileChosen = [&chosen](int profile) { chosen = profile; };
+    DeviceMainDlg& w = Make(&store, actions);
+    w.LoadProfileList();
+    auto* selector = dynamic_cast<MComboBox*>(w.GetPaintManager().GetControl(ids::kProfileSelector));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_EQ(selector->GetCount(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(selector->GetItemText(i), GetLangText(60) + L" " + std::to_wstring(i + 1)) << i;
+    EXPECT_EQ(selector->GetCurData(), 1);
+    EXPECT_EQ(w.GetCurrentProfile(), 1);
+
+    selector->SetCurSel(3);
+    w.OnMessage(ids::kProfileSelector, 2, 3, 0);
+    EXPECT_EQ(chosen, int(selector->GetItemData(3)));
+    EXPECT_EQ(store.GetActiveProfile(), chosen);
+}
+
+}  // namespace
+}  // namespace vantrel
