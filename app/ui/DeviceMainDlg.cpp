@@ -347,6 +347,15 @@ void DeviceMainDlg::ShowBattery(int level, bool charging) {
     if (battery_) battery_->SetBatteryInfo(level, charging ? 1 : 0);
 }
 
+void DeviceMainDlg::RefreshPage(DevicePage page) {
+    // The device pages read the store themselves once they exist; the profile list is the frame's.
+    if (page == DevicePage::Profiles) LoadProfileList();
+}
+
+void DeviceMainDlg::CloseWait(WaitTicket ticket) {
+    if (waits_.Close(ticket) && waitDialog_) waitDialog_->DoOK();
+}
+
 // ---- Tabs and the settings page ----
 
 void DeviceMainDlg::OnTabSelected(int index) {

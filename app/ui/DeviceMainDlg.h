@@ -3,7 +3,11 @@
 #include <functional>
 #include <vector>
 
+#include <optional>
+
 #include "device_access/DeviceHost.h"
+#include "device_access/WaitDialogTickets.h"
+#include "device_access/WorkerHost.h"
 #include "orv/MDialog.h"
 
 namespace Orv {
@@ -49,6 +53,10 @@ public:
     explicit DeviceMainDlg(ConfigStore* store = nullptr, Actions actions = {});
     ~DeviceMainDlg() override;
 
+    // The device side is made after the window (it reports to it); it hands its actions over then.
+    void SetActions(Actions actions) { actions_ = std::move(actions); }
+    void SetStore(ConfigStore* store) { store_ = store; }
+
     void InitUI(Orv::CRect client) override;
     void UISize(Orv::CRect client) override;
     Orv::LResult OnMessage(unsigned id, unsigned code, Orv::WParam wParam, Orv::LParam lParam) override;
@@ -59,6 +67,14 @@ public:
     void ShowDeviceList(const std::vector<DeviceListRow>& rows, int selected);
     void ShowModelChoice(const std::vector<ModelChoice>& items, int current, bool visible);
     void ShowBattery(int level, bool charging);
+    // The model's description, kept for the pages that show its buttons and lighting.
+    void SetDescription(const DeviceDescription& description) { description_ = description; }
+    const std::optional<DeviceDescription>& GetDescription() const { return description_; }
+    void SetLastChangedKind(int kind) { lastChangedKind_ = kind; }
+    // The worker changed what a page shows; the page reads the store again.
+    void RefreshPage(DevicePage page);
+    // The task the wait dialog `ticket` was shown for has ended.
+    void CloseWait(WaitTicket ticket);
 
     // The tab strip told us its selection (an index of the strip).
     void OnTabSelected(int index);
@@ -95,6 +111,11 @@ private:
 
     ConfigStore* store_;
     Actions actions_;
+    std::optional<DeviceDescription> description_;
+    int lastChangedKind_ = 0;
+    WaitDialogTickets waits_;
+    // The wait dialog on show, null when none; it is modal over this window and closes by DoOK.
+    Orv::MDialog* waitDialog_ = nullptr;
     bool deviceConnected_ = false;
     bool wirelessMode_ = false;
     int currentTabItem_ = 1;

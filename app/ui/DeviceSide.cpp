@@ -1,0 +1,71 @@
+#include "ui/DeviceSide.h"
+
+#include <utility>
+
+#include "device_access/HidapiBackend.h"
+#include "device_access/HotplugPath.h"
+#include "orv/MessageLoop.h"
+#include "ui/DeviceMainDlg.h"
+
+namespace vantrel {
+
+namespace {
+
+std::shared_ptr<HidBackend> ProbeBackend(const sim::ProgramBackend& program) {
+    // The probe enumerates on its own, so it gets a backend of its own over the same devices.
+    if (program.standIn) return program.standIn->MakeBackend();
+    return MakeHidapiBackend();
+}
+
+}  // namespace
+
+DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, PointerSettings* pointer)
+    : window_(window),
+      program_(std::move(backend)),
+      probeBackend_(ProbeBackend(program_)),
+      transport_(std::move(program_.backend)),
+      bridge_(window, Orv::MessageLoop::Current().Ref()),
+      catalogue_(bridge_, transport_, store_, MakeEnumerationProbe(probeBackend_)),
+      worker_(WorkerParts{transport_, store_, catalogue_, bridge_, pointer}) {
+    bridge_.Connect(&catalogue_, &worker_);
+    window_.SetStore(&store_);
+    DeviceMainDlg::Actions actions;
+    actions.queueTask = [this](int code) { worker_.QueueTask(code); };
+    actions.chooseModel = [this](int deviceType, bool fromSelector) {
+        ChooseModel(deviceType, fromSelector);
+    };
+    actions.profileChosen = [this](int) {
+        DeviceTask task;
+        task.code = kTaskProfile;
+        worker_.QueueWaitedTask(task);
+    };
+    window_.SetActions(std::move(actions));
+}
+
+DeviceSide::~DeviceSide() {
+    Stop();
+    bridge_.Connect(nullptr, nullptr);
+}
+
+void DeviceSide::Start() {
+    catalogue_.LoadDeviceCatalogue();
+    if (program_.standIn) program_.standIn->SetPlugListener(catalogue_.Hotplug().MakePlugListener());
+    catalogue_.RegisterHidNotification();
+    worker_.QueueTask(kTaskInitialise);
+    worker_.Start();
+}
+
+void DeviceSide::Stop() {
+    worker_.Stop();
+    if (program_.standIn) program_.standIn->SetPlugListener({});
+}
+
+void DeviceSide::ChooseModel(int deviceType, bool fromSelector) {
+    if (fromSelector) {
+        worker_.QueueModelChoice(deviceType);
+        return;
+    }
+    catalogue_.SelectModel(deviceType);
+}
+
+}  // namespace vantrel

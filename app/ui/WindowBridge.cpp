@@ -1,0 +1,100 @@
+#include "ui/WindowBridge.h"
+
+#include <utility>
+
+#include "device_access/DeviceCatalogue.h"
+#include "device_access/DeviceWorker.h"
+#include "ui/DeviceMainDlg.h"
+
+namespace vantrel {
+
+WindowBridge::WindowBridge(DeviceMainDlg& window, Orv::LoopRef loop)
+    : window_(window), loop_(std::move(loop)) {}
+
+WindowBridge::~WindowBridge() {
+    *alive_ = false;
+}
+
+void WindowBridge::Connect(DeviceCatalogue* catalogue, DeviceWorker* worker) {
+    catalogue_ = catalogue;
+    worker_ = worker;
+}
+
+template <class Work>
+void WindowBridge::Post(Work&& work) {
+    loop_.PostTask([alive = alive_, work = std::forward<Work>(work)]() mutable {
+        if (*alive) work();
+    });
+}
+
+void WindowBridge::ShowModelChoice(const std::vector<ModelChoice>& items, int current, bool visible) {
+    Post([this, items, current, visible] { window_.ShowModelChoice(items, current, visible); });
+}
+
+void WindowBridge::ShowDeviceList(const std::vector<DeviceListRow>& rows, int selected) {
+    Post([this, rows, selected] { window_.ShowDeviceList(rows, selected); });
+}
+
+void WindowBridge::SetModel(int deviceType, const std::wstring&) {
+    // The store was switched to the model's database before this call: its profiles are the ones to list.
+    Post([this, deviceType] {
+        window_.SetCurrentDeviceType(deviceType);
+        window_.LoadProfileList();
+    });
+}
+
+void WindowBridge::ShowDescription(const DeviceDescription& description) {
+    Post([this, description] { window_.SetDescription(description); });
+}
+
+void WindowBridge::ShowConnection(const ConnectionView& view) {
+    Post([this, view] { window_.SetConnectionDisplay(view); });
+}
+
+void WindowBridge::SetLastChangedKind(int kind) {
+    Post([this, kind] { window_.SetLastChangedKind(kind); });
+}
+
+void WindowBridge::QueueTask(int code) {
+    // The queue takes codes from any thread; nothing of the window is touched.
+    if (DeviceWorker* worker = worker_.load()) worker->QueueTask(code);
+}
+
+void WindowBridge::PostDeviceChange(const DeviceInterfaceChange& change) {
+    Post([this, change] {
+        if (DeviceCatalogue* catalogue = catalogue_.load()) catalogue->UpdateUSBDevice(change);
+    });
+}
+
+void WindowBridge::RefreshPage(DevicePage page) {
+    Post([this, page] { window_.RefreshPage(page); });
+}
+
+void WindowBridge::CloseWait(WaitTicket ticket) {
+    Post([this, ticket] { window_.CloseWait(ticket); });
+}
+
+void WindowBridge::DeviceWriteFinished(const DeviceWriteResult&) {
+    // What the pages make of a write (refused macros, a failure notice) comes with the pages.
+}
+
+void WindowBridge::ShowDpiStage(int, int) {
+    // Shown by the DPI page, which comes with its own issue.
+}
+
+void WindowBridge::ShowReportRate(int, int) {
+    // Shown by the DPI page, which comes with its own issue.
+}
+
+void WindowBridge::ShowBattery(int deviceType, int level, bool charging) {
+    Post([this, deviceType, level, charging] {
+        if (deviceType == window_.GetCurrentDeviceType()) window_.ShowBattery(level, charging);
+    });
+}
+
+void WindowBridge::RunUpdateDownload(UpdatePackage, std::stop_token) {
+    // Downloading and starting update packages come with their own issue; until then an offer confirmed
+    // by the user ends here without a download.
+}
+
+}  // namespace vantrel

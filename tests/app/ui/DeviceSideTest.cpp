@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "orv/DeviceList.h"
+#include "orv/DeviceState.h"
+#include "orv/MComboBox.h"
+#include "orv/MTabCtrl.h"
+#include "orv/Manager.h"
+#include "orv/ResourceCache.h"
+#include "orv/platform/PlatformTestSupport.h"
+#include "shell/LangText.h"
+#include "shell/Language.h"
+#include "support/ProgramFolder.h"
+#include "support/UserEnvironment.h"
+#include "ui/ControlIds.h"
+#include "ui/DeviceMainDlg.h"
+#include "ui/DeviceSide.h"
+
+namespace vantrel {
+namespace {
+
+using namespace Orv;
+
+// The window with its device side over the stand-in, as the program wires them, in a user environment
+// and store of its own.
+class WindowWithDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvTest::StartHeadlessVideo();
+        SetLanguageId(kLanguageEnglish);
+        Orv::SetProgramFolderForTesting(FromUtf8(test::BuiltProgramFolder() + "/"));
+        std::filesystem::create_directories(Orv::PathToBytes(GetUserDataFolder()) + "db");
+        window = std::make_unique<DeviceMainDlg>();
+        window->Create({}, L"Vell Mouse", 0x86000000, 0,
+                       CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
+    }
+    void TearDown() override {
+        side.reset();
+        window->DestroyWindow();
+        window.reset();
+        OrvTest::Drain();
+        Orv::SetProgramFolderForTesting(L"");
+    }
+    void Start(std::shared_ptr<sim::StandIn> standIn) {
+        sim::ProgramBackend backend;
+        backend.backend = standIn->MakeBackend();
+        backend.standIn = std::move(standIn);
+        side = std::make_unique<DeviceSide>(*window, std::move(backend));
+        side->Start();
+    }
+    // Runs the window's thread until the condition holds (the worker reports in the background).
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::chrono::seconds patience = std::chrono::seconds(20)) {
+        const auto end = std::chrono::steady_clock::now() + patience;
+        while (std::chrono::steady_clock::now() < end) {
+            OrvTest::Drain();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    bool Shown(unsigned id) {
+        MControl* control = window->GetPaintManager().GetControl(id);
+        return control && control->IsVisible();
+    }
+    CString ConnectionText() {
+        auto* line = dynamic_cast<CDeviceState*>(window->GetPaintManager().GetControl(ids::kConnectionLine));
+        return line ? line->GetTitle() : CString();
+    }
+
+    test::UserEnvironment user;
+    test::ScopedProgramFolder folder{test::BuiltProgramFolder()};
+    std::unique_ptr<DeviceMainDlg> window;
+    std::unique_ptr<DeviceSide> side;
+};
+
+TEST_F(WindowWithDevicesTest, TheReceiverMouseArrivesLeavesAndComesBack) {
+    // The mouse tells the host it is there, as the program's stand-in does (a receiver shows its mouse
+    // only once it was heard).
+    sim::StandInOptions options;
+    options.heartbeat = std::chrono::milliseconds(200);
+    auto standIn = sim::StandIn::Create(options);
+    Start(standIn);
+    // Nothing plugged: the no-device screen.
+    ASSERT_TRUE(PumpUntil([&] { return side->Worker().QueuedTasks() == 0; }));
+    EXPECT_TRUE(Shown(ids::kNoDevicePanel));
+    EXPECT_FALSE(Shown(ids::kTabs));
+    EXPECT_EQ(ConnectionText(), GetLangText(50));
+
+    standIn->Plug(kConnectionReceiver);
+    ASSERT_TRUE(PumpUntil([&] { return window->DeviceConnected(); }))
+        << "the receiver's mouse was never shown";
+    EXPECT_EQ(ConnectionText(), GetLangText(52));
+    EXPECT_TRUE(Shown(ids::kTabs));
+    EXPECT_TRUE(Shown(ids::kButtonPage));
+    EXPECT_FALSE(Shown(ids::kNoDevicePanel));
+    auto* list = dynamic_cast<CDeviceList*>(window->GetPaintManager().GetControl(ids::kDeviceList));
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->GetItemCount(), 1);
+    // The profiles of the model's store are listed once the model is known.
+    auto* profiles = dynamic_cast<MComboBox*>(window->GetPaintManager().GetControl(ids::kProfileSelector));
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return profiles->GetCount() == 5; }));
+
+    standIn->Unplug(kConnectionReceiver);
+    ASSERT_TRUE(PumpUntil([&] { return !window->DeviceConnected() && Shown(ids::kNoDevicePanel); }));
+    EXPECT_EQ(ConnectionText(), GetLangText(50));
+    EXPECT_FALSE(Shown(ids::kTabs));
+
+    standIn->Plug(kConnectionUsb);
+    ASSERT_TRUE(PumpUntil([&] { return window->DeviceConnected(); }));
+    EXPECT_EQ(ConnectionText(), GetLangText(51));
+}
+
+}  // namespace
+}  // namespace vantrel
