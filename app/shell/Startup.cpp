@@ -65,7 +65,7 @@ bool IsProcessDpiAware() {
     return dpiAware;
 }
 
-int RunStartup() {
+int RunStartup(const std::function<int(SingleInstance& instance)>& runMainWindow) {
     // 1. Screen: connect to the display and decide whether the program scales itself.
     std::string error;
     if (!Orv::StartVideo(error)) {
@@ -100,8 +100,11 @@ int RunStartup() {
     // 9. Nothing to initialise for components.
 
     // 10. Main window.
-    Complain("the main window is not built yet; start-up finished");
-    return 0;
+    if (!runMainWindow) {
+        Complain("no main window to run; start-up finished");
+        return 0;
+    }
+    return runMainWindow(*instance);
 }
 
 }  // namespace vantrel

@@ -55,6 +55,7 @@ public:
 
     // The device side is made after the window (it reports to it); it hands its actions over then.
     void SetActions(Actions actions) { actions_ = std::move(actions); }
+    const Actions& GetActions() const { return actions_; }
     void SetStore(ConfigStore* store) { store_ = store; }
 
     void InitUI(Orv::CRect client) override;

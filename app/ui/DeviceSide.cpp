@@ -29,7 +29,7 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
       worker_(WorkerParts{transport_, store_, catalogue_, bridge_, pointer}) {
     bridge_.Connect(&catalogue_, &worker_);
     window_.SetStore(&store_);
-    DeviceMainDlg::Actions actions;
+    DeviceMainDlg::Actions actions = window_.GetActions();
     actions.queueTask = [this](int code) { worker_.QueueTask(code); };
     actions.chooseModel = [this](int deviceType, bool fromSelector) {
         ChooseModel(deviceType, fromSelector);

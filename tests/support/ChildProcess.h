@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,9 +22,12 @@ struct ProcessResult {
 };
 
 // Runs a program with exactly the given environment, standard error captured, killed after `timeout`.
+// A program that runs until told (the window's program) is sent SIGTERM after `terminateAfter`, when
+// given, as the session does at logout.
 inline ProcessResult RunProgram(const std::string& program,
                                 const std::map<std::string, std::string>& environment,
-                                std::chrono::seconds timeout = std::chrono::seconds(30)) {
+                                std::chrono::seconds timeout = std::chrono::seconds(30),
+                                std::optional<std::chrono::milliseconds> terminateAfter = std::nullopt) {
     ProcessResult result;
     char errPath[] = "/tmp/vantrel-stderr-XXXXXX";
     const int errFd = ::mkstemp(errPath);
@@ -46,7 +50,12 @@ inline ProcessResult RunProgram(const std::string& program,
     ::posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
         int status = 0;
+        bool terminated = false;
         for (;;) {
+            if (terminateAfter && !terminated && std::chrono::steady_clock::now() - start > *terminateAfter) {
+                ::kill(pid, SIGTERM);
+                terminated = true;
+            }
             const pid_t done = ::waitpid(pid, &status, WNOHANG);
             if (done == pid) {
                 result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -35,8 +35,11 @@ protected:
             if (const char* value = std::getenv(name)) environment_[name] = value;
         }
     }
+    // The program runs its window until the session ends it: SIGTERM once start-up is well past main's
+    // first step, and the program must end through its shutdown with code 0.
     test::ProcessResult Run(const std::string& programFolder = test::BuiltProgramFolder()) {
-        return test::RunProgram(programFolder + "/vantrel", environment_);
+        return test::RunProgram(programFolder + "/vantrel", environment_, std::chrono::seconds(60),
+                                std::chrono::milliseconds(1500));
     }
     // A copy of the program folder whose config.xml says something else.
     std::string ProgramFolderWithConfig(const std::string& config) {
@@ -61,7 +64,6 @@ TEST_F(StartupProgramTest, AFirstStartPreparesTheUserFoldersAndTheLanguage) {
     EXPECT_TRUE(fs::is_directory(UserFolder() + "/edit"));
     EXPECT_TRUE(fs::is_empty(UserFolder() + "/edit"));
     EXPECT_NE(test::ReadFile(root_ / "config/Vell Mouse/settings.ini").find("LCID=1033"), std::string::npos);
-    EXPECT_NE(result.stderrText.find("main window is not built yet"), std::string::npos);
 
     environment_["LANG"] = "pt_PT.UTF-8";
     EXPECT_EQ(Run().exitCode, 0);  // a stored language is kept

@@ -1,0 +1,114 @@
+#include "ui/MainWindowRun.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "orv/Manager.h"
+#include "orv/MessageLoop.h"
+#include "orv/Render.h"
+#include "orv/ResourceCache.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
+#include "platform/TrayIcon.h"
+#include "shell/AppSettings.h"
+#include "shell/Folders.h"
+#include "shell/LangText.h"
+#include "sim/ProgramBackend.h"
+#include "ui/DeviceMainDlg.h"
+#include "ui/DeviceSide.h"
+
+namespace vantrel {
+
+using namespace Orv;
+
+namespace {
+
+constexpr int kTrayMenuText = 17;
+// The library's embedded faces: light, regular, semibold.
+constexpr unsigned kEmbeddedFonts[] = {111, 112, 117};
+
+void Complain(const char* text) {
+    std::fprintf(stderr, "vantrel: %s\n", text);
+}
+
+void ComeForward(DeviceMainDlg& window) {
+    window.ShowWindow(ShowCommand::Restore);
+    window.ShowWindow(ShowCommand::Show);
+    window.BringToTop();
+}
+
+}  // namespace
+
+int RunMainWindow(SingleInstance& instance) {
+    for (unsigned font : kEmbeddedFonts) RegisterEmbeddedFont(font);
+    Manager::SetFont(L"Open Sans", 14);
+    const LoopRef loop = MessageLoop::Current().Ref();
+
+    DeviceMainDlg window;
+    const CString title = Manager::GetDeviceName();
+    if (window
+            .Create({}, title.c_str(), 0x86000000, 0,
+                    CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight))
+            .IsNull()) {
+        Complain("the main window cannot be made");
+        return 1;
+    }
+    window.CenterWindow();
+    const Bitmap icon = MRender::LoadIconFromFile(GetModuleFolder() + L"Vantrel.ico");
+    if (!icon.IsNull()) window.SetIcon(icon);
+
+    sim::ProgramBackend backend = sim::MakeProgramBackend();
+    for (const std::string& unknown : backend.unknownKinds)
+        std::fprintf(stderr,
+                     "vantrel: %s names no connection of the stand-in mouse (usb, receiver, bluetooth)\n",
+                     unknown.c_str());
+    DeviceSide side(window, std::move(backend));
+
+    // The tray's calls come on its own thread: they only post to the window's.
+    TrayIconOptions trayOptions;
+    trayOptions.tooltip = title;
+    trayOptions.menuItemText = GetLangText(kTrayMenuText);
+    trayOptions.iconName = "Vantrel";
+    trayOptions.iconThemePath = PathToBytes(GetExeFolder());
+    TrayIconCallbacks trayCalls;
+    trayCalls.onActivate = [loop, &window] { loop.PostTask([&window] { ComeForward(window); }); };
+    trayCalls.onMenuItem = [loop](int) { loop.PostQuit(0); };
+    const std::unique_ptr<TrayIcon> tray = TrayIcon::Create(std::move(trayOptions), std::move(trayCalls));
+
+    DeviceMainDlg::Actions actions = window.GetActions();
+    bool saidNoTray = false;
+    actions.closeRequested = [&window, &tray, &saidNoTray, loop] {
+        if (GetRegistryInt(L"exit_mode") != 1) {
+            loop.PostQuit(0);
+            return;
+        }
+        if (tray->IsShown()) {
+            window.ShowWindow(ShowCommand::Hide);
+            return;
+        }
+        // Hidden with no icon to bring it back, the window could only return through a second start.
+        if (!saidNoTray)
+            Complain("the desktop shows no tray icons: the window is minimised instead of hidden");
+        saidNoTray = true;
+        window.ShowWindow(ShowCommand::Minimize);
+    };
+    window.SetActions(actions);
+
+    instance.Listen([loop, &window](const InstanceMessage& message) {
+        if (message.kind == InstanceMessage::Kind::Activate)
+            loop.PostTask([&window] { ComeForward(window); });
+    });
+    const TerminationSignals signals([loop](int) { loop.PostQuit(0); });
+
+    side.Start();
+    window.ShowModal(ShowCommand::Show);
+
+    // The one shutdown, whatever ended the run: the worker finishes its task, the store closes with the
+    // device side, the tray icon goes, the window last.
+    side.Stop();
+    tray->Remove();
+    window.DestroyWindow();
+    return 0;
+}
+
+}  // namespace vantrel
