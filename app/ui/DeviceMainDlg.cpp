@@ -15,6 +15,7 @@
 #include "orv/MTabCtrl.h"
 #include "orv/MText.h"
 #include "orv/Notify.h"
+#include "shell/Folders.h"
 #include "shell/LangText.h"
 #include "store/ConfigStore.h"
 #include "ui/ControlIds.h"
@@ -93,6 +94,11 @@ void DeviceMainDlg::InitUI(CRect client) {
     BuildPages();
     BuildTabs();
     BuildHomePage();
+    if (auto* settings = As<MPanel>(Control(ids::kSettingsPage))) {
+        SoftwareLinks links;
+        ReadSoftwareLinks(PathToBytes(GetExeFolder()) + "/config.xml", links);
+        settings_.Build(*settings, std::move(links));
+    }
     UISize(client);
 }
 
@@ -273,6 +279,7 @@ void DeviceMainDlg::UISize(CRect client) {
     const int panelLeft = (client.right - client.left - 500) / 2;
     place(ids::kNoDevicePanel, CRect(panelLeft, 160, panelLeft + 500, 240));
     place(ids::kNoDeviceText, CRect(panelLeft + 20, 160, panelLeft + 480, 240));
+    settings_.Layout(CRect(1, 50, c - 1, d - 40));
 }
 
 // ---- Display states ----
@@ -385,15 +392,40 @@ void DeviceMainDlg::ShowSettingsPage() {
 void DeviceMainDlg::HideSettingsPage() {
     Show(ids::kSettingsPage, false);
     ShowSystemButtons(true);
-    // Back to where the user was: the pages of a connected mouse, else the home page.
+    if (tabs_) tabs_->SetTabCtrlVisible(1);
+    // Back to the pages of a connected mouse (the button page), else to the home page.
     if (deviceConnected_ && currentTabItem_ != int(ids::kTabHome)) {
         ShowTabColumn(true);
         ShowDeviceBar(true);
-        if (tabs_) tabs_->SetTabCtrlVisible(1);
+        SelectTab(kButtonsTab);
     } else {
         SelectTab(kHomeTab);
-        if (tabs_) tabs_->SetTabCtrlVisible(1);
     }
+}
+
+void DeviceMainDlg::ApplyLanguageTexts() {
+    const auto title = [this](unsigned id, int text) {
+        if (auto* control = As<MControlFont>(Control(id))) control->SetTitle(GetLangText(text).c_str());
+    };
+    const auto tip = [this](unsigned id, int text) {
+        if (MControl* control = Control(id)) control->SetTooltip(GetLangText(text).c_str());
+    };
+    title(ids::kTitle, 1);
+    title(ids::kBottomLine, 2);
+    tip(ids::kClose, 10);
+    tip(ids::kMaximise, 12);
+    tip(ids::kMinimise, 11);
+    tip(ids::kSettings, 16);
+    title(ids::kImport, 30);
+    title(ids::kExport, 31);
+    title(ids::kConnectionLine, connectionText_);
+    title(ids::kNoDeviceText, 55);
+    if (tabs_)
+        for (int i = 0; i < tabs_->GetItemCount() && i < int(std::size(kTabItems)); ++i)
+            tabs_->SetItemText(i, GetLangText(kTabItems[std::size_t(i)].text));
+    if (deviceList_) deviceList_->SetVersionDesc(GetLangText(590), GetLangText(591));
+    settings_.ApplyTexts();
+    LoadProfileList();
 }
 
 // ---- Profiles ----
@@ -451,6 +483,13 @@ LResult DeviceMainDlg::OnMessage(unsigned id, unsigned code, WParam wParam, LPar
         return 1;
     }
     if (code != NOTIFY_CLICK) return 0;
+    if (id == SettingsPage::kReturn) {
+        HideSettingsPage();
+        return 1;
+    }
+    bool handled = false;
+    if (settings_.OnClick(id, handled) != 0) ApplyLanguageTexts();
+    if (handled) return 1;
     switch (id) {
         case ids::kLogo:
             return 1;

@@ -9,6 +9,7 @@
 #include "device_access/WaitDialogTickets.h"
 #include "device_access/WorkerHost.h"
 #include "orv/MDialog.h"
+#include "ui/SettingsPage.h"
 
 namespace Orv {
 class BatteryCtrl;
@@ -82,6 +83,8 @@ public:
     void ShowSettingsPage();
     // The settings page's return: the frame as it was.
     void HideSettingsPage();
+    // Rewrites every text of every control built so far in the current language.
+    void ApplyLanguageTexts();
     // Fills the profile selector from the store (making the five profiles when there are none) and
     // selects the active profile.
     void LoadProfileList();
@@ -112,6 +115,9 @@ private:
 
     ConfigStore* store_;
     Actions actions_;
+    SettingsPage settings_;
+    // The language text the connection line shows, so a language switch can say it again.
+    int connectionText_ = 50;
     std::optional<DeviceDescription> description_;
     int lastChangedKind_ = 0;
     WaitDialogTickets waits_;

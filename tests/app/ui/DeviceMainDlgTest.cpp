@@ -3,17 +3,23 @@
 #include <filesystem>
 #include <string>
 
+#include "orv/CheckButton.h"
 #include "orv/DeviceState.h"
 #include "orv/MComboBox.h"
 #include "orv/MTabCtrl.h"
 #include "orv/platform/PlatformTestSupport.h"
+#include "shell/AppSettings.h"
+#include "shell/Autorun.h"
+#include "shell/Folders.h"
 #include "shell/LangText.h"
 #include "shell/Language.h"
 #include "store/ConfigStore.h"
 #include "support/ProgramFolder.h"
 #include "support/TempDir.h"
+#include "support/UserEnvironment.h"
 #include "ui/ControlIds.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/SettingsPage.h"
 
 namespace vantrel {
 namespace {
@@ -174,6 +180,107 @@ TEST_F(MainWindowTest, AnEmptyStoreGetsFiveProfilesAndTheActiveOneIsSelected) {
     w.OnMessage(ids::kProfileSelector, 2, 3, 0);
     EXPECT_EQ(chosen, int(selector->GetItemData(3)));
     EXPECT_EQ(store.GetActiveProfile(), chosen);
+}
+
+// Every text the window shows now, by control and language text: after a switch each must be the new
+// language's text, none left over from the old one.
+void ExpectTextsOf(DeviceMainDlg& w, const char* language) {
+    PaintManager& controls = w.GetPaintManager();
+    const struct {
+        unsigned id;
+        int text;
+    } titled[] = {{ids::kTitle, 1},
+                  {ids::kBottomLine, 2},
+                  {ids::kImport, 30},
+                  {ids::kExport, 31},
+                  {ids::kNoDeviceText, 55},
+                  {247, 100},
+                  {249, 101},
+                  {250, 102},
+                  {251, 103},
+                  {254, 109},
+                  {255, 110},
+                  {256, 111},
+                  {258, 3},
+                  {259, 112},
+                  {260, 113},
+                  {ids::kConnectionLine, 50}};
+    for (const auto& t : titled) {
+        auto* control = dynamic_cast<MControlFont*>(controls.GetControl(t.id));
+        ASSERT_NE(control, nullptr) << t.id;
+        EXPECT_EQ(control->GetTitle(), GetLangText(t.text)) << language << " control " << t.id;
+        EXPECT_FALSE(control->GetTitle().empty()) << language << " control " << t.id;
+    }
+    EXPECT_EQ(controls.GetControl(ids::kClose)->GetTooltip(), GetLangText(10)) << language;
+    auto* tabs = dynamic_cast<MTabCtrl*>(controls.GetControl(ids::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->GetItemInfo(1)->text, GetLangText(66)) << language;
+    auto* profiles = dynamic_cast<MComboBox*>(controls.GetControl(ids::kProfileSelector));
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_EQ(profiles->GetItemText(0), GetLangText(60) + L" 1") << language;
+}
+
+TEST_F(MainWindowTest, TheLanguageSwitchRewritesEveryTextBothWays) {
+    test::UserEnvironment user;
+    std::filesystem::create_directories(GetSettingsFolder());
+    vantrel::test::TempDir dir;
+    std::filesystem::create_directories(dir / "data");
+    ConfigStore store;
+    ASSERT_TRUE(store.OpenDatabase(Orv::FromUtf8(dir / "data/"), L"M1"));
+    DeviceMainDlg& w = Make(&store);
+    w.LoadProfileList();
+    ExpectTextsOf(w, "English");
+
+    auto* language = dynamic_cast<MComboBox*>(w.GetPaintManager().GetControl(SettingsPage::kLanguage));
+    ASSERT_NE(language, nullptr);
+    language->SelectData(kLanguagePortuguese);
+    w.OnMessage(SettingsPage::kLanguage, 2, 0, 0);
+    EXPECT_EQ(GetLanguageId(), kLanguagePortuguese);
+    EXPECT_EQ(ReadLanguageId(), kLanguagePortuguese);
+    EXPECT_NE(GetLangText(1), L"");
+    ExpectTextsOf(w, "Portuguese");
+
+    language->SelectData(kLanguageEnglish);
+    w.OnMessage(SettingsPage::kLanguage, 2, 0, 0);
+    ExpectTextsOf(w, "English again");
+}
+
+TEST_F(MainWindowTest, TheSettingsPageWritesWhatTheUserChanges) {
+    test::UserEnvironment user;
+    std::filesystem::create_directories(GetSettingsFolder());
+    DeviceMainDlg& w = Make();
+    PaintManager& controls = w.GetPaintManager();
+    auto* autorun = dynamic_cast<CCheckButton*>(controls.GetControl(SettingsPage::kAutorun));
+    auto* minimised = dynamic_cast<CCheckButton*>(controls.GetControl(SettingsPage::kStartMinimised));
+    auto* hide = dynamic_cast<CRadioButton*>(controls.GetControl(SettingsPage::kHideOnClose));
+    ASSERT_TRUE(autorun && minimised && hide);
+    EXPECT_FALSE(minimised->IsEnabled());  // off until the program starts with the session
+
+    autorun->SetCheck(1);
+    w.OnMessage(SettingsPage::kAutorun, 2, 0, 0);
+    EXPECT_TRUE(IsAutorunOn());
+    EXPECT_TRUE(minimised->IsEnabled());
+    minimised->SetCheck(1);
+    w.OnMessage(SettingsPage::kStartMinimised, 2, 0, 0);
+    EXPECT_EQ(GetRegistryInt(L"autorun_minimize"), 1);
+
+    autorun->SetCheck(0);
+    w.OnMessage(SettingsPage::kAutorun, 2, 0, 0);
+    EXPECT_FALSE(IsAutorunOn());
+    EXPECT_FALSE(minimised->IsEnabled());
+    EXPECT_EQ(minimised->GetCheck(), 0);
+    EXPECT_EQ(GetRegistryInt(L"autorun_minimize"), 0);
+
+    hide->SetCheck(1);
+    w.OnMessage(SettingsPage::kHideOnClose, 2, 0, 0);
+    EXPECT_EQ(GetRegistryInt(L"exit_mode"), 1);
+
+    // Returning with no device attached shows the home page, not the last tab.
+    w.ShowSettingsPage();
+    w.OnMessage(SettingsPage::kReturn, 2, 0, 0);
+    EXPECT_FALSE(Shown(ids::kSettingsPage));
+    EXPECT_TRUE(Shown(ids::kHomePage));
+    EXPECT_FALSE(Shown(ids::kTabs));
 }
 
 }  // namespace
