@@ -4,12 +4,16 @@
 #include <chrono>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 
+#include "orv/Bitmap.h"
 #include "orv/MControlFont.h"
 #include "orv/MDialog.h"
 #include "orv/MessageLoop.h"
 #include "orv/Messages.h"
+#include "orv/ResourceCache.h"
+#include "orv/String.h"
 #include "orv/platform/PlatformTestSupport.h"
 #include "platform/IniFile.h"
 #include "shell/Language.h"
@@ -200,23 +204,46 @@ TEST_F(DialogsTest, ButtonTextsComeFromTheCurrentLanguageFile) {
     OrvTest::Drain();
 }
 
-TEST_F(DialogsTest, WaitDialogCentresOnItsOwnerAnimatesAndEndsOnDoOK) {
-    test::ScopedProgramFolder program(test::BuiltProgramFolder());
-    Owner owner;
-    owner.Make(kOwnerOffScreen);
-    ASSERT_LT(owner.GetWindowRect().left, 0) << "the owner must stand partly off the screen";
-    WaitDlg wait;
-    CRect shownAt;
-    owner.Every([&] {
-        if (!wait.IsWindow() || wait.GetActiveFrame() == 0) return false;
-        shownAt = wait.GetWindowRect();
-        // The worker's close: a posted request, safe from any thread.
-        EXPECT_TRUE(wait.DoOK());
-        return true;
-    });
-    EXPECT_EQ(wait.Run(owner.GetSafeHwnd()), DialogResult::Ok);
-    EXPECT_FALSE(wait.IsWindow());
-    EXPECT_EQ(shownAt, CentredIn(owner.GetWindowRect(), WaitDlg::kSize, WaitDlg::kSize));
+// The number of distinct colours in the dialog as it paints now: 1 or 2 (fill and edge) when nothing is
+// drawn inside it.
+int PaintedColours(WaitDlg& wait) {
+    Bitmap picture(WaitDlg::kSize, WaitDlg::kSize);
+    wait.GetPaintManager().Render(picture, CRect(0, 0, WaitDlg::kSize, WaitDlg::kSize));
+    std::set<Argb> colours;
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Pixel(x, y));
+    return int(colours.size());
+}
+
+TEST_F(DialogsTest, WaitDialogCentresOnItsOwnerAnimatesAndEndsOnDoOKWithOrWithoutItsImage) {
+    test::TempDir empty;
+    for (const std::string& folder : {test::BuiltProgramFolder(), empty.path()}) {
+        // The skin is found through the library's program folder.
+        Orv::SetProgramFolderForTesting(FromUtf8(folder + "/"));
+        Owner owner;
+        owner.Make(kOwnerOffScreen);
+        ASSERT_LT(owner.GetWindowRect().left, 0) << "the owner must stand partly off the screen";
+        WaitDlg wait;
+        CRect shownAt;
+        int colours = 0;
+        owner.Every([&] {
+            if (!wait.IsWindow() || wait.GetActiveFrame() == 0) return false;
+            shownAt = wait.GetWindowRect();
+            colours = PaintedColours(wait);
+            // The worker's close: a posted request, safe from any thread.
+            EXPECT_TRUE(wait.DoOK());
+            return true;
+        });
+        EXPECT_EQ(wait.Run(owner.GetSafeHwnd()), DialogResult::Ok) << folder;
+        EXPECT_FALSE(wait.IsWindow());
+        EXPECT_EQ(shownAt, CentredIn(owner.GetWindowRect(), WaitDlg::kSize, WaitDlg::kSize)) << folder;
+        if (folder == empty.path()) {
+            EXPECT_LE(colours, 2);
+        } else {
+            EXPECT_GT(colours, 2) << "the spinner is not drawn";
+        }
+    }
+    Orv::SetProgramFolderForTesting(L"");
 }
 
 }  // namespace
