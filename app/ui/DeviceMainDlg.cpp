@@ -19,6 +19,8 @@
 #include "shell/LangText.h"
 #include "store/ConfigStore.h"
 #include "ui/ControlIds.h"
+#include "ui/MessageBox.h"
+#include "ui/WaitDlg.h"
 
 namespace vantrel {
 
@@ -27,6 +29,11 @@ using namespace Orv;
 namespace {
 
 constexpr Argb kWhite = 0xFFFFFFFF;
+// Window messages other processes and the program's parts send.
+constexpr MessageId kDisconnectNotice = 1674;
+constexpr MessageId kEndRequest = 1691;
+constexpr MessageId kUpdateOffer = 1692;
+constexpr MessageId kLanguageRefresh = 2022;
 constexpr Argb kGreyText = 0xFF969696;
 constexpr unsigned kDeviceBarControls[] = {ids::kDeviceBar,       ids::kBattery, ids::kConnectionLine,
                                            ids::kProfileSelector, ids::kImport,  ids::kExport};
@@ -361,6 +368,64 @@ void DeviceMainDlg::RefreshPage(DevicePage page) {
 
 void DeviceMainDlg::CloseWait(WaitTicket ticket) {
     if (waits_.Close(ticket) && waitDialog_) waitDialog_->DoOK();
+}
+
+void DeviceMainDlg::ShowWaitDialog(WaitTicket ticket) {
+    // The dialog is modal over this window, so a second one cannot be asked for while one shows.
+    if (waitDialog_ || !waits_.Show(ticket)) return;
+    WaitDlg dialog;
+    waitDialog_ = &dialog;
+    dialog.Run(GetSafeHwnd());
+    waitDialog_ = nullptr;
+}
+
+void DeviceMainDlg::SetOfferedVersions(CString driver, CString firmware) {
+    driverVersion_ = std::move(driver);
+    firmwareVersion_ = std::move(firmware);
+}
+
+LResult DeviceMainDlg::OnWindowMessage(MessageId msg, WParam wParam, LParam lParam) {
+    switch (msg) {
+        case kDisconnectNotice: {
+            if (wParam == 1 || wParam == 2 || wParam == 3) {
+                SetConnectionDisplay(ConnectionView{});
+                if (wParam == 1)
+                    ShowMessageBox(GetSafeHwnd(), GetLangText(581).c_str(), GetLangText(582).c_str(),
+                                   CUIMessageBox::kOneButton);
+            } else if (wParam == 100) {
+                ShowMessageBox(GetSafeHwnd(), GetLangText(583).c_str(), GetLangText(584).c_str(),
+                               CUIMessageBox::kOneButton);
+            }
+            return 1;
+        }
+        case kEndRequest:
+            if (lParam == 610 && actions_.endRequested) actions_.endRequested();
+            return 0;
+        case kUpdateOffer: {
+            if (wParam != 1 && wParam != 2) return 1;
+            const bool firmware = wParam == 2;
+            // The offer's own words: "Version: v<version>, Do you want to update now?" under "Driver
+            // update", or under the firmware caption of the connection in use. The texts the classic
+            // offer borrowed (the settings page's "Feedback" and "When closing the window") read as
+            // nonsense there.
+            const CString text =
+                Format(L"%s: v%s, %s", GetLangText(21).c_str(),
+                       (firmware ? firmwareVersion_ : driverVersion_).c_str(), GetLangText(114).c_str());
+            const CString caption = GetLangText(firmware ? (wirelessMode_ ? 591 : 590) : 108);
+            // Only a real yes counts: a box closed by Esc or the window manager answers no.
+            if (ShowMessageBox(GetSafeHwnd(), text.c_str(), caption.c_str(), CUIMessageBox::kTwoButtons) ==
+                    1 &&
+                actions_.updateConfirmed)
+                actions_.updateConfirmed(firmware);
+            return 1;
+        }
+        case kLanguageRefresh:
+            ApplyLanguageTexts();
+            break;
+        default:
+            break;
+    }
+    return MDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
 // ---- Tabs and the settings page ----

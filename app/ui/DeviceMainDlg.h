@@ -49,6 +49,10 @@ public:
         std::function<void(int profile)> profileChosen;
         // Close with the window kept in the tray, or the end of the process.
         std::function<void()> closeRequested;
+        // The end of the process, asked for from outside (message 1691).
+        std::function<void()> endRequested;
+        // The user confirmed an update offer (the driver, or the mouse's firmware).
+        std::function<void(bool firmware)> updateConfirmed;
     };
 
     explicit DeviceMainDlg(ConfigStore* store = nullptr, Actions actions = {});
@@ -62,6 +66,9 @@ public:
     void InitUI(Orv::CRect client) override;
     void UISize(Orv::CRect client) override;
     Orv::LResult OnMessage(unsigned id, unsigned code, Orv::WParam wParam, Orv::LParam lParam) override;
+    // The window messages other programs and the program's own parts send: the disconnect notice (1674),
+    // the external end (1691), the update offer (1692) and the language refresh (2022).
+    Orv::LResult OnWindowMessage(Orv::MessageId msg, Orv::WParam wParam, Orv::LParam lParam) override;
     int OnNcActivate(int) override { return 0; }
 
     // The display states: no device, devices but none connected, a wired or a receiver mouse connected.
@@ -77,6 +84,12 @@ public:
     void RefreshPage(DevicePage page);
     // The task the wait dialog `ticket` was shown for has ended.
     void CloseWait(WaitTicket ticket);
+    // Shows the wait dialog of a queued task modally until its task ends; nothing when the task has
+    // ended already (it may be quicker than the window).
+    void ShowWaitDialog(WaitTicket ticket);
+    bool IsWaiting() const { return waitDialog_ != nullptr; }
+    // The versions the update offer names.
+    void SetOfferedVersions(Orv::CString driver, Orv::CString firmware);
 
     // The tab strip told us its selection (an index of the strip).
     void OnTabSelected(int index);
@@ -118,6 +131,8 @@ private:
     SettingsPage settings_;
     // The language text the connection line shows, so a language switch can say it again.
     int connectionText_ = 50;
+    Orv::CString driverVersion_;
+    Orv::CString firmwareVersion_ = L"2.0.3.0";
     std::optional<DeviceDescription> description_;
     int lastChangedKind_ = 0;
     WaitDialogTickets waits_;

@@ -37,7 +37,10 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
     actions.profileChosen = [this](int) {
         DeviceTask task;
         task.code = kTaskProfile;
-        worker_.QueueWaitedTask(task);
+        window_.ShowWaitDialog(worker_.QueueWaitedTask(task));
+    };
+    actions.updateConfirmed = [this](bool firmware) {
+        worker_.QueueTask(firmware ? kTaskFirmwareUpdate : kTaskDriverUpdate);
     };
     window_.SetActions(std::move(actions));
 }
@@ -62,7 +65,8 @@ void DeviceSide::Stop() {
 
 void DeviceSide::ChooseModel(int deviceType, bool fromSelector) {
     if (fromSelector) {
-        worker_.QueueModelChoice(deviceType);
+        // The ticket is taken before the task runs, so a close that comes first is never lost.
+        window_.ShowWaitDialog(worker_.QueueModelChoice(deviceType));
         return;
     }
     catalogue_.SelectModel(deviceType);

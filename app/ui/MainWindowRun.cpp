@@ -92,6 +92,7 @@ int RunMainWindow(SingleInstance& instance) {
         saidNoTray = true;
         window.ShowWindow(ShowCommand::Minimize);
     };
+    actions.endRequested = [loop] { loop.PostQuit(0); };
     window.SetActions(actions);
 
     instance.Listen([loop, &window](const InstanceMessage& message) {

@@ -7,6 +7,8 @@
 #include "orv/DeviceState.h"
 #include "orv/MComboBox.h"
 #include "orv/MTabCtrl.h"
+#include "orv/MessageLoop.h"
+#include "orv/Messages.h"
 #include "orv/platform/PlatformTestSupport.h"
 #include "shell/AppSettings.h"
 #include "shell/Autorun.h"
@@ -281,6 +283,61 @@ TEST_F(MainWindowTest, TheSettingsPageWritesWhatTheUserChanges) {
     EXPECT_FALSE(Shown(ids::kSettingsPage));
     EXPECT_TRUE(Shown(ids::kHomePage));
     EXPECT_FALSE(Shown(ids::kTabs));
+}
+
+// Once a box is up over the window (the active window is no longer the window), answers it with a key;
+// until then it looks again on the next pass of whatever loop runs.
+void AnswerTheBoxWith(WindowHandle window, unsigned vk, bool* answered) {
+    MessageLoop::Current().PostTask([window, vk, answered] {
+        const WindowHandle active = WindowHandle::GetActive();
+        if (active.IsNull() || active == window) {
+            AnswerTheBoxWith(window, vk, answered);
+            return;
+        }
+        Message m;
+        m.window = active;
+        m.id = Msg::KeyDown;
+        m.wParam = vk;
+        m.lParam = 1;
+        MessageLoop::Current().InjectInput(m);
+        *answered = true;
+    });
+}
+
+TEST_F(MainWindowTest, TheDisconnectNoticeChangesTheDisplayAndTellsTheUserOnlyWhenAsked) {
+    DeviceMainDlg& w = Make();
+    struct Case {
+        WParam kind;
+        bool box;
+        bool display;
+    };
+    for (const Case c : {Case{1, true, true}, Case{2, false, true}, Case{3, false, true},
+                         Case{100, true, false}, Case{7, false, false}}) {
+        SCOPED_TRACE(c.kind);
+        w.SetConnectionDisplay({true, true, false, 1, 51});
+        bool answered = false;
+        if (c.box) AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered);
+        EXPECT_EQ(w.OnWindowMessage(1674, c.kind, 0), 1);
+        EXPECT_EQ(answered, c.box);
+        EXPECT_EQ(w.DeviceConnected(), !c.display);
+        EXPECT_EQ(Shown(ids::kNoDevicePanel), c.display);
+        OrvTest::Drain();
+    }
+}
+
+TEST_F(MainWindowTest, AnUpdateOfferClosedWithoutAnAnswerQueuesNothing) {
+    int confirmed = 0;
+    DeviceMainDlg::Actions actions;
+    actions.updateConfirmed = [&confirmed](bool) { ++confirmed; };
+    DeviceMainDlg& w = Make(nullptr, actions);
+    for (WParam kind : {WParam(1), WParam(2)}) {
+        bool answered = false;
+        AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered);
+        EXPECT_EQ(w.OnWindowMessage(1692, kind, 0), 1);
+        EXPECT_TRUE(answered);
+    }
+    EXPECT_EQ(confirmed, 0);
+    EXPECT_EQ(w.OnWindowMessage(1692, 5, 0), 1);  // an offer of nothing shows nothing
 }
 
 }  // namespace

@@ -115,5 +115,28 @@ TEST_F(WindowWithDevicesTest, TheReceiverMouseArrivesLeavesAndComesBack) {
     EXPECT_EQ(ConnectionText(), GetLangText(51));
 }
 
+// The wait dialogs of the model choice and the profile switch close when their tasks end, also the
+// model choice's with no mouse there, whose task stops early.
+TEST_F(WindowWithDevicesTest, WaitDialogsCloseWhenTheirTasksEnd) {
+    sim::StandInOptions options;
+    options.heartbeat = std::chrono::milliseconds(200);
+    auto standIn = sim::StandIn::Create(options);
+    Start(standIn);
+    ASSERT_TRUE(PumpUntil([&] { return side->Worker().QueuedTasks() == 0; }));
+
+    // No mouse: the model selector's choice runs its task and the dialog goes (the call returns).
+    window->OnMessage(ids::kModelSelector, 2, 0, 0);
+    EXPECT_FALSE(window->IsWaiting());
+
+    standIn->Plug(kConnectionReceiver);
+    ASSERT_TRUE(PumpUntil([&] { return window->DeviceConnected(); }));
+    auto* profiles = dynamic_cast<MComboBox*>(window->GetPaintManager().GetControl(ids::kProfileSelector));
+    ASSERT_TRUE(profiles && PumpUntil([&] { return profiles->GetCount() == 5; }));
+    profiles->SetCurSel(2);
+    window->OnMessage(ids::kProfileSelector, 2, 2, 0);
+    EXPECT_FALSE(window->IsWaiting());
+    EXPECT_EQ(side->Store().GetActiveProfile(), int(profiles->GetItemData(2)));
+}
+
 }  // namespace
 }  // namespace vantrel
