@@ -1,12 +1,18 @@
+#include <cstring>
+
 #include "platform/TerminationSignals.h"
 #include "shell/Startup.h"
 #include "ui/MainWindowRun.h"
 
-// The command line is not read: a start from the session's autostart entry (with "-autorun") behaves
-// like any other start.
-int main() {
+// The one argument the program knows is "-autorun", which the session's autostart entry passes; every
+// other argument is ignored, as a desktop launcher may add its own.
+int main(int argc, char** argv) {
     // Before any thread exists, so that every thread leaves SIGTERM and SIGINT to the program's own
     // watcher and the program ends through its shutdown.
     vantrel::TerminationSignals::Block();
-    return vantrel::RunStartup(vantrel::RunMainWindow);
+    vantrel::MainWindowStart start;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-autorun") == 0) start.autorun = true;
+    return vantrel::RunStartup(
+        [start](vantrel::SingleInstance& instance) { return vantrel::RunMainWindow(instance, start); });
 }

@@ -1,7 +1,9 @@
 #include "ui/MainWindowRun.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "orv/Manager.h"
 #include "orv/MessageLoop.h"
@@ -39,7 +41,7 @@ void ComeForward(DeviceMainDlg& window) {
 
 }  // namespace
 
-int RunMainWindow(SingleInstance& instance) {
+int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     for (unsigned font : kEmbeddedFonts) RegisterEmbeddedFont(font);
     Manager::SetFont(L"Open Sans", 14);
     const LoopRef loop = MessageLoop::Current().Ref();
@@ -102,7 +104,24 @@ int RunMainWindow(SingleInstance& instance) {
     const TerminationSignals signals([loop](int) { loop.PostQuit(0); });
 
     side.Start();
-    window.ShowModal(ShowCommand::Show);
+    const bool startHidden = start.autorun && GetRegistryInt(L"autorun_minimize") == 1;
+    // The tray host answers a moment after the icon is offered: only then is it known whether the
+    // window can wait in the tray. Without one it becomes a minimised window instead.
+    std::jthread trayCheck;
+    if (startHidden) {
+        trayCheck = std::jthread([loop, &window, &tray](std::stop_token stop) {
+            for (int waited = 0; waited < 30 && !stop.stop_requested(); ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (stop.stop_requested()) return;
+            loop.PostTask([&window, &tray] {
+                if (tray->IsShown()) return;
+                Complain("the desktop shows no tray icons: starting minimised instead of in the tray");
+                window.ShowWindow(ShowCommand::Minimize);
+            });
+        });
+    }
+    window.ShowModal(startHidden ? ShowCommand::Hide : ShowCommand::Show);
+    trayCheck = {};
 
     // The one shutdown, whatever ended the run: the worker finishes its task, the store closes with the
     // device side, the tray icon goes, the window last.
