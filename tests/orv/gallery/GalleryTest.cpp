@@ -11,6 +11,7 @@
 
 #include "GalleryProcesses.h"
 #include "orv/Image.h"
+#include "support/ImageCompare.h"
 #include "support/TempDir.h"
 
 namespace OrvGalleryTest {
@@ -36,33 +37,8 @@ int RunGallery(const std::vector<std::string>& args) {
     return gallery.Wait(std::chrono::seconds(60)).value_or(-1);
 }
 
-struct Difference {
-    bool sameSize = false;
-    double matching = 0;  // share of pixels whose every channel is within the tolerance
-    int worst = 0;        // largest channel difference seen
-};
-
-Difference Compare(const Orv::Image& actual, const Orv::Image& expected, int tolerance) {
-    Difference d;
-    const Orv::Bitmap& a = actual.GetBitmap();
-    const Orv::Bitmap& e = expected.GetBitmap();
-    d.sameSize = a.Width() == e.Width() && a.Height() == e.Height();
-    if (!d.sameSize || a.IsNull()) return d;
-    long long close = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-        for (int x = 0; x < a.Width(); ++x) {
-            const std::uint32_t pa = a.Pixel(x, y), pe = e.Pixel(x, y);
-            int pixelWorst = 0;
-            for (int shift = 0; shift < 32; shift += 8)
-                pixelWorst =
-                    std::max(pixelWorst, std::abs(int((pa >> shift) & 0xFF) - int((pe >> shift) & 0xFF)));
-            close += pixelWorst <= tolerance;
-            d.worst = std::max(d.worst, pixelWorst);
-        }
-    }
-    d.matching = double(close) / (double(a.Width()) * a.Height());
-    return d;
-}
+using Difference = vantrel::test::ImageDifference;
+using vantrel::test::CompareImages;
 
 // Every page against its reference: any change to how a control, the overlay or the background paints
 // shows here. An intended change is taken over with scripts/rebaseline-gallery.
@@ -86,7 +62,7 @@ TEST(GalleryImageTest, EveryPageMatchesItsReferenceImage) {
         ASSERT_FALSE(expected.IsEmpty())
             << ReferenceImage(page) << " is missing: run scripts/rebaseline-gallery";
 
-        const Difference d = Compare(actual, expected, 8);
+        const Difference d = CompareImages(actual, expected, 8);
         if (!d.sameSize || d.matching < 0.995) {
             const std::string kept = std::string(ORV_GALLERY_OUTPUT_DIR) + "/gallery-" + page + "-actual.png";
             std::error_code ignored;
@@ -110,7 +86,7 @@ TEST(GalleryImageTest, RenderIsDeterministic) {
     ASSERT_EQ(RunGallery({"--render", temp / "a.png"}), 0);
     ASSERT_EQ(RunGallery({"--render", temp / "b.png"}), 0);
     const Difference d =
-        Compare(Orv::Image::FromFile(temp / "a.png"), Orv::Image::FromFile(temp / "b.png"), 0);
+        CompareImages(Orv::Image::FromFile(temp / "a.png"), Orv::Image::FromFile(temp / "b.png"), 0);
     EXPECT_TRUE(d.sameSize);
     EXPECT_EQ(d.worst, 0);
 }
