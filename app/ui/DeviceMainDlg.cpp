@@ -310,11 +310,15 @@ void DeviceMainDlg::SelectTab(int index) {
 
 void DeviceMainDlg::SetConnectionDisplay(const ConnectionView& view) {
     wirelessMode_ = view.wirelessMode;
-    if (connectionLine_ && view.captionText > 0)
-        connectionLine_->SetTitle(GetLangText(view.captionText).c_str());
+    // Kept by number, so that a language switch says the same in the other language.
+    if (view.captionText > 0) connectionText_ = view.captionText;
     if (!view.devicePresent) {
+        if (deviceConnected_ && actions_.batteryChanged) actions_.batteryChanged(-1, false);
         deviceConnected_ = false;
-        if (connectionLine_) connectionLine_->SetTitle(GetLangText(50).c_str());
+        connectionText_ = 50;
+    }
+    if (connectionLine_) connectionLine_->SetTitle(GetLangText(connectionText_).c_str());
+    if (!view.devicePresent) {
         ShowTabColumn(false);
         SelectTab(kHomeTab);
         ShowDeviceBar(false);
@@ -359,6 +363,7 @@ void DeviceMainDlg::ShowModelChoice(const std::vector<ModelChoice>& items, int c
 
 void DeviceMainDlg::ShowBattery(int level, bool charging) {
     if (battery_) battery_->SetBatteryInfo(level, charging ? 1 : 0);
+    if (actions_.batteryChanged) actions_.batteryChanged(level, charging);
 }
 
 void DeviceMainDlg::RefreshPage(DevicePage page) {

@@ -53,6 +53,8 @@ public:
         std::function<void()> endRequested;
         // The user confirmed an update offer (the driver, or the mouse's firmware).
         std::function<void(bool firmware)> updateConfirmed;
+        // The battery level shown changed; -1 when no mouse is connected any more.
+        std::function<void(int level, bool charging)> batteryChanged;
     };
 
     explicit DeviceMainDlg(ConfigStore* store = nullptr, Actions actions = {});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "orv/Format.h"
 #include "orv/Manager.h"
 #include "orv/MessageLoop.h"
 #include "orv/Render.h"
@@ -95,6 +96,14 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
         window.ShowWindow(ShowCommand::Minimize);
     };
     actions.endRequested = [loop] { loop.PostQuit(0); };
+    // The tray's tip says how full the mouse's battery is, so a glance at the tray is enough.
+    actions.batteryChanged = [&tray, title](int level, bool charging) {
+        if (level < 0) {
+            tray->SetTooltip(title);
+            return;
+        }
+        tray->SetTooltip(Format(L"%s \u2013 %d%%%s", title.c_str(), level, charging ? L" \u26A1" : L""));
+    };
     window.SetActions(actions);
 
     instance.Listen([loop, &window](const InstanceMessage& message) {

@@ -205,8 +205,7 @@ void ExpectTextsOf(DeviceMainDlg& w, const char* language) {
                   {256, 111},
                   {258, 3},
                   {259, 112},
-                  {260, 113},
-                  {ids::kConnectionLine, 50}};
+                  {260, 113}};
     for (const auto& t : titled) {
         auto* control = dynamic_cast<MControlFont*>(controls.GetControl(t.id));
         ASSERT_NE(control, nullptr) << t.id;
@@ -214,6 +213,9 @@ void ExpectTextsOf(DeviceMainDlg& w, const char* language) {
         EXPECT_FALSE(control->GetTitle().empty()) << language << " control " << t.id;
     }
     EXPECT_EQ(controls.GetControl(ids::kClose)->GetTooltip(), GetLangText(10)) << language;
+    auto* line = dynamic_cast<MControlFont*>(controls.GetControl(ids::kConnectionLine));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetTitle(), GetLangText(w.DeviceConnected() ? 52 : 50)) << language;
     auto* tabs = dynamic_cast<MTabCtrl*>(controls.GetControl(ids::kTabs));
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(tabs->GetItemInfo(1)->text, GetLangText(66)) << language;
@@ -232,6 +234,9 @@ TEST_F(MainWindowTest, TheLanguageSwitchRewritesEveryTextBothWays) {
     DeviceMainDlg& w = Make(&store);
     w.LoadProfileList();
     ExpectTextsOf(w, "English");
+    // A connected mouse's line is said again in the new language, not reset to "not connected".
+    w.SetConnectionDisplay({true, true, true, 2, 52});
+    w.ShowSettingsPage();
 
     auto* language = dynamic_cast<MComboBox*>(w.GetPaintManager().GetControl(SettingsPage::kLanguage));
     ASSERT_NE(language, nullptr);
