@@ -1,6 +1,7 @@
 #include "ui/DeviceMainDlg.h"
 
 #include <cwctype>
+#include <filesystem>
 #include <utility>
 
 #include "orv/Area.h"
@@ -369,6 +370,17 @@ void DeviceMainDlg::ShowBattery(int level, bool charging) {
 void DeviceMainDlg::RefreshPage(DevicePage page) {
     // The device pages read the store themselves once they exist; the profile list is the frame's.
     if (page == DevicePage::Profiles) LoadProfileList();
+}
+
+void DeviceMainDlg::CheckStore(const std::string& file) {
+    // Only a file that is there was refused; without one the store simply has nowhere to keep profiles.
+    if (!store_ || store_->IsDatabaseOpen() || file.empty() || !std::filesystem::is_regular_file(file))
+        return;
+    if (!toldRefused_.insert(file).second) return;
+    const CString text = Format(GetLangText(596).c_str(), PathFromBytes(file).c_str());
+    const int answer =
+        ShowMessageBox(GetSafeHwnd(), text.c_str(), GetLangText(595).c_str(), CUIMessageBox::kTwoButtons);
+    if (answer == 1 && actions_.setStoreAside) actions_.setStoreAside(file, currentDeviceType_);
 }
 
 void DeviceMainDlg::CloseWait(WaitTicket ticket) {

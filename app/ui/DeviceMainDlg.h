@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <optional>
+#include <set>
+#include <string>
 
 #include "device_access/DeviceHost.h"
 #include "device_access/WaitDialogTickets.h"
@@ -55,6 +57,8 @@ public:
         std::function<void(bool firmware)> updateConfirmed;
         // The battery level shown changed; -1 when no mouse is connected any more.
         std::function<void(int level, bool charging)> batteryChanged;
+        // The user agreed to set a refused profile file aside and start the model afresh.
+        std::function<void(const std::string& file, int deviceType)> setStoreAside;
     };
 
     explicit DeviceMainDlg(ConfigStore* store = nullptr, Actions actions = {});
@@ -82,6 +86,9 @@ public:
     void SetDescription(const DeviceDescription& description) { description_ = description; }
     const std::optional<DeviceDescription>& GetDescription() const { return description_; }
     void SetLastChangedKind(int kind) { lastChangedKind_ = kind; }
+    // The store was switched to a model's file (`file`): when it refused the file, the user hears so once
+    // and may have it set aside.
+    void CheckStore(const std::string& file);
     // The worker changed what a page shows; the page reads the store again.
     void RefreshPage(DevicePage page);
     // The task the wait dialog `ticket` was shown for has ended.
@@ -133,6 +140,8 @@ private:
     SettingsPage settings_;
     // The language text the connection line shows, so a language switch can say it again.
     int connectionText_ = 50;
+    // Refused profile files the user has been told of.
+    std::set<std::string> toldRefused_;
     Orv::CString driverVersion_;
     Orv::CString firmwareVersion_ = L"2.0.3.0";
     std::optional<DeviceDescription> description_;

@@ -1,5 +1,8 @@
 #include "ui/DeviceSide.h"
 
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <utility>
 
 #include "device_access/HidapiBackend.h"
@@ -39,6 +42,9 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
         task.code = kTaskProfile;
         window_.ShowWaitDialog(worker_.QueueWaitedTask(task));
     };
+    actions.setStoreAside = [this](const std::string& file, int deviceType) {
+        SetStoreAside(file, deviceType);
+    };
     actions.updateConfirmed = [this](bool firmware) {
         worker_.QueueTask(firmware ? kTaskFirmwareUpdate : kTaskDriverUpdate);
     };
@@ -61,6 +67,35 @@ void DeviceSide::Start() {
 void DeviceSide::Stop() {
     worker_.Stop();
     if (program_.standIn) program_.standIn->SetPlugListener({});
+}
+
+void DeviceSide::SetStoreAside(const std::string& file, int deviceType) {
+    // Renamed, never deleted: the user's profiles may still be saved from it by hand.
+    const std::string aside = AsideName(file, std::time(nullptr));
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        std::fprintf(stderr, "vantrel: \"%s\" could not be set aside: %s\n", file.c_str(),
+                     error.message().c_str());
+        return;
+    }
+    // The worker opens the model's store afresh, as for a model chosen.
+    DeviceTask task;
+    task.code = kTaskModel;
+    task.deviceType = deviceType;
+    worker_.QueueTask(task);
+}
+
+std::string DeviceSide::AsideName(const std::string& file, std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d", &local);
+    std::string aside = file + ".damaged-" + stamp;
+    // A second damaged file on the same day keeps the first one's name free.
+    for (int n = 2; std::filesystem::exists(aside); ++n)
+        aside = file + ".damaged-" + stamp + "-" + std::to_string(n);
+    return aside;
 }
 
 void DeviceSide::ChooseModel(int deviceType, bool fromSelector) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
+#include <string>
 
 #include "device_access/DeviceCatalogue.h"
 #include "device_access/DeviceWorker.h"
@@ -37,9 +39,13 @@ public:
     DeviceWorker& Worker() { return worker_; }
     // The stand-in behind the transport, null for the system's devices.
     const std::shared_ptr<sim::StandIn>& StandIn() const { return program_.standIn; }
+    // Where a refused profile file goes: beside it, ".damaged-" and the date added (and a number when
+    // that name is taken).
+    static std::string AsideName(const std::string& file, std::time_t when);
 
 private:
     void ChooseModel(int deviceType, bool fromSelector);
+    void SetStoreAside(const std::string& file, int deviceType);
 
     DeviceMainDlg& window_;
     sim::ProgramBackend program_;

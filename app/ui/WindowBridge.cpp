@@ -4,6 +4,8 @@
 
 #include "device_access/DeviceCatalogue.h"
 #include "device_access/DeviceWorker.h"
+#include "shell/Folders.h"
+#include "store/ConfigStore.h"
 #include "ui/DeviceMainDlg.h"
 
 namespace vantrel {
@@ -35,11 +37,14 @@ void WindowBridge::ShowDeviceList(const std::vector<DeviceListRow>& rows, int se
     Post([this, rows, selected] { window_.ShowDeviceList(rows, selected); });
 }
 
-void WindowBridge::SetModel(int deviceType, const std::wstring&) {
-    // The store was switched to the model's database before this call: its profiles are the ones to list.
-    Post([this, deviceType] {
+void WindowBridge::SetModel(int deviceType, const std::wstring& modelKey) {
+    // The store was switched to the model's database before this call: its profiles are the ones to list,
+    // unless it refused the file.
+    const std::string file = ConfigStore::DatabaseFileFor(GetUserDataFolder(), modelKey);
+    Post([this, deviceType, file] {
         window_.SetCurrentDeviceType(deviceType);
         window_.LoadProfileList();
+        window_.CheckStore(file);
     });
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -9,11 +11,16 @@
 #include "orv/MComboBox.h"
 #include "orv/MTabCtrl.h"
 #include "orv/Manager.h"
+#include "orv/MessageLoop.h"
+#include "orv/Messages.h"
 #include "orv/ResourceCache.h"
 #include "orv/platform/PlatformTestSupport.h"
+#include "shell/Folders.h"
 #include "shell/LangText.h"
 #include "shell/Language.h"
+#include "store/ConfigStore.h"
 #include "support/ProgramFolder.h"
+#include "support/TempDir.h"
 #include "support/UserEnvironment.h"
 #include "ui/ControlIds.h"
 #include "ui/DeviceMainDlg.h"
@@ -136,6 +143,59 @@ TEST_F(WindowWithDevicesTest, WaitDialogsCloseWhenTheirTasksEnd) {
     window->OnMessage(ids::kProfileSelector, 2, 2, 0);
     EXPECT_FALSE(window->IsWaiting());
     EXPECT_EQ(side->Store().GetActiveProfile(), int(profiles->GetItemData(2)));
+}
+
+// A model whose profile file is no database: the user is told once, and agreeing sets the file aside
+// (renamed beside it, never deleted) and starts the model's profiles afresh.
+TEST_F(WindowWithDevicesTest, ARefusedProfileFileIsSetAsideWhenTheUserAgrees) {
+    const std::string file = ConfigStore::DatabaseFileFor(GetUserDataFolder(), L"vell_strix_v8");
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << "these are not the profiles you are looking for";
+    const WindowHandle main = window->GetSafeHwnd();
+    bool answered = false;
+    // The box's first button: yes.
+    std::function<void()> answer = [&] {
+        const WindowHandle box = WindowHandle::GetActive();
+        if (box.IsNull() || box == main) {
+            MessageLoop::Current().PostTask([&] { answer(); });
+            return;
+        }
+        const CPoint yes(215 - 70, 230 - 35);
+        for (MessageId id : {Msg::MouseMove, Msg::LButtonDown, Msg::LButtonUp}) {
+            Message m;
+            m.window = box;
+            m.id = id;
+            m.wParam = id == Msg::LButtonDown ? MouseKey::Left : 0;
+            m.lParam = MakePointParam(yes.x, yes.y);
+            MessageLoop::Current().InjectInput(m);
+        }
+        answered = true;
+    };
+    MessageLoop::Current().PostTask([&] { answer(); });
+    Start(sim::StandIn::Create());
+    ASSERT_TRUE(PumpUntil([&] { return answered && side->Store().IsDatabaseOpen(); }));
+    EXPECT_TRUE(std::filesystem::exists(file));  // made afresh
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        kept = kept || entry.path().filename().string().find(".damaged-") != std::string::npos;
+    EXPECT_TRUE(kept) << "the refused file was not kept beside";
+    auto* profiles = dynamic_cast<MComboBox*>(window->GetPaintManager().GetControl(ids::kProfileSelector));
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return profiles->GetCount() == 5; }));
+}
+
+TEST(StoreAside, TheDamagedFileKeepsItsNameAndTheDate) {
+    test::TempDir dir;
+    const std::string file = dir / "model.db";
+    std::tm day{};
+    day.tm_year = 126;
+    day.tm_mon = 11;
+    day.tm_mday = 13;
+    day.tm_hour = 12;
+    const std::time_t when = std::mktime(&day);
+    EXPECT_EQ(DeviceSide::AsideName(file, when), file + ".damaged-2026-12-13");
+    std::ofstream(file + ".damaged-2026-12-13") << "an earlier one";
+    EXPECT_EQ(DeviceSide::AsideName(file, when), file + ".damaged-2026-12-13-2");
 }
 
 }  // namespace
