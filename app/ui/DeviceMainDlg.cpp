@@ -311,6 +311,7 @@ void DeviceMainDlg::SelectTab(int index) {
 
 void DeviceMainDlg::SetConnectionDisplay(const ConnectionView& view) {
     wirelessMode_ = view.wirelessMode;
+    devicePresent_ = view.devicePresent;
     // Kept by number, so that a language switch says the same in the other language.
     if (view.captionText > 0) connectionText_ = view.captionText;
     if (!view.devicePresent) {
@@ -326,11 +327,14 @@ void DeviceMainDlg::SetConnectionDisplay(const ConnectionView& view) {
         Show(ids::kHomePage, true);
         Show(ids::kNoDevicePanel, true);
         Show(ids::kNoDeviceText, true);
+        Show(ids::kDevicePicture, true);
         Show(ids::kDeviceList, false);
         return;
     }
+    // The device cards carry their own pictures, in the place of the model's.
     Show(ids::kNoDevicePanel, false);
     Show(ids::kNoDeviceText, false);
+    Show(ids::kDevicePicture, false);
     Show(ids::kDeviceList, true);
     if (!view.deviceConnected) return;
     const bool wasConnected = deviceConnected_;

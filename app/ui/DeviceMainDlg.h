@@ -112,6 +112,8 @@ public:
     void LoadProfileList();
 
     bool DeviceConnected() const { return deviceConnected_; }
+    // A supported mouse, receiver or link was found by the last scan.
+    bool DevicePresent() const { return devicePresent_; }
     int GetCurrentTabItem() const { return currentTabItem_; }
     int GetCurrentProfile() const { return currentProfile_; }
     int GetCurrentDeviceType() const { return currentDeviceType_; }
@@ -150,6 +152,7 @@ private:
     // The wait dialog on show, null when none; it is modal over this window and closes by DoOK.
     Orv::MDialog* waitDialog_ = nullptr;
     bool deviceConnected_ = false;
+    bool devicePresent_ = false;
     bool wirelessMode_ = false;
     int currentTabItem_ = 1;
     int currentDeviceType_ = 0;

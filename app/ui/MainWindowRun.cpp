@@ -19,6 +19,7 @@
 #include "sim/ProgramBackend.h"
 #include "ui/DeviceMainDlg.h"
 #include "ui/DeviceSide.h"
+#include "ui/WindowTour.h"
 
 namespace vantrel {
 
@@ -61,6 +62,7 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     if (!icon.IsNull()) window.SetIcon(icon);
 
     sim::ProgramBackend backend = sim::MakeProgramBackend();
+    const bool standIn = backend.standIn != nullptr;
     for (const std::string& unknown : backend.unknownKinds)
         std::fprintf(stderr,
                      "vantrel: %s names no connection of the stand-in mouse (usb, receiver, bluetooth)\n",
@@ -129,7 +131,28 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
             });
         });
     }
+    // Someone trying the program without the mouse learns how to try it with the stand-in.
+    std::jthread hint;
+    if (!standIn && start.tourFolder.empty()) {
+        hint = std::jthread([loop, &window, &side](std::stop_token stop) {
+            for (int waited = 0; waited < 100 && !stop.stop_requested(); ++waited) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (waited > 4 && side.Worker().QueuedTasks() == 0) break;
+            }
+            if (stop.stop_requested()) return;
+            loop.PostTask([&window] {
+                if (!window.DevicePresent())
+                    std::fprintf(stderr,
+                                 "vantrel: no supported mouse found; to try the program without one: "
+                                 "VANTREL_STAND_IN=receiver scripts/run\n");
+            });
+        });
+    }
+    std::unique_ptr<WindowTour> tour;
+    if (!start.tourFolder.empty()) tour = std::make_unique<WindowTour>(window, loop, start.tourFolder);
     window.ShowModal(startHidden ? ShowCommand::Hide : ShowCommand::Show);
+    tour.reset();
+    hint = {};
     trayCheck = {};
 
     // The one shutdown, whatever ended the run: the worker finishes its task, the store closes with the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace vantrel {
 
 class SingleInstance;
@@ -8,6 +10,9 @@ struct MainWindowStart {
     // Started by the session's autostart entry ("-autorun"): with "start minimised" chosen the window
     // stays in the tray (minimised where no tray can show it).
     bool autorun = false;
+    // A folder for a walk through the window's pages, rendered to PNG files (a machine with no screen of
+    // its own runs the program under Xvfb); the program ends when the walk is done.
+    std::string tourFolder;
 };
 
 // Start-up's last step: the main window with its device side, the tray icon, the second-start and

@@ -86,5 +86,18 @@ TEST_F(ProgramEndToEndTest, AnAutostartWithStartMinimisedKeepsTheWindowAway) {
     EXPECT_EQ(Ended(*program), 0);
 }
 
+// The walk scripts/run takes on a machine without a screen: every page rendered into the folder, which
+// is printed, and the program ends by itself with 0.
+TEST_F(ProgramEndToEndTest, TheTourWritesAPictureOfEachPageAndEnds) {
+    const std::string folder = root / "tour";
+    auto program = std::make_unique<Child>(
+        std::vector<std::string>{test::BuiltProgramFolder() + "/vantrel", "--tour", folder}, env, true);
+    ASSERT_TRUE(program->Started());
+    EXPECT_EQ(program->ReadLine(60s).value_or(""), folder);
+    EXPECT_EQ(program->Wait(30s).value_or(-1), 0);
+    for (const char* page : {"home", "buttons", "dpi", "lighting", "macros", "performance", "settings"})
+        EXPECT_GT(fs::file_size(folder + "/" + page + ".png"), 1000u) << page;
+}
+
 }  // namespace
 }  // namespace vantrel
