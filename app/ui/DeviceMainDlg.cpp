@@ -339,7 +339,8 @@ void DeviceMainDlg::SetConnectionDisplay(const ConnectionView& view) {
     if (!view.deviceConnected) return;
     const bool wasConnected = deviceConnected_;
     deviceConnected_ = true;
-    if (deviceList_) deviceList_->SetDeviceState(currentDeviceType_, view.wirelessMode ? 1 : 0, 1);
+    const int kind = view.connectionKind >= 0 ? view.connectionKind : (view.wirelessMode ? 1 : 0);
+    if (deviceList_) deviceList_->SetDeviceState(currentDeviceType_, kind, 1);
     // The pages come forward when the mouse arrives, not every time its state is shown again.
     if (wasConnected) return;
     ShowTabColumn(true);

@@ -82,8 +82,8 @@ TEST_F(MainWindowTest, EachDisplayStateShowsExactlyItsControls) {
     };
     const Step steps[] = {
         {"devices, none connected", {.devicePresent = true}, false, true, false, true, 0, 50},
-        {"wired mouse", {true, true, false, 1, 51}, true, false, false, true, 1, 51},
-        {"receiver mouse", {true, true, true, 2, 52}, true, false, false, true, 1, 52},
+        {"wired mouse", {true, true, false, 0, 51}, true, false, false, true, 1, 51},
+        {"receiver mouse", {true, true, true, 1, 52}, true, false, false, true, 1, 52},
         {"no device", {}, false, true, true, false, 0, 50},
     };
     for (const Step& s : steps) {
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, EachDisplayStateShowsExactlyItsControls) {
 
 TEST_F(MainWindowTest, TheTabColumnStandsAtTheLeftAndTheHomeTabHidesIt) {
     DeviceMainDlg& w = Make();
-    w.SetConnectionDisplay({true, true, false, 1, 51});
+    w.SetConnectionDisplay({true, true, false, 0, 51});
     auto* tabs = dynamic_cast<MTabCtrl*>(w.GetPaintManager().GetControl(ids::kTabs));
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(tabs->GetItemCount(), 6);
@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, TheTabColumnStandsAtTheLeftAndTheHomeTabHidesIt) {
 
 TEST_F(MainWindowTest, TheSettingsPageTakesTheWindowAndItsReturnGivesItBack) {
     DeviceMainDlg& w = Make();
-    w.SetConnectionDisplay({true, true, false, 1, 51});
+    w.SetConnectionDisplay({true, true, false, 0, 51});
     w.ShowSettingsPage();
     EXPECT_TRUE(Shown(ids::kSettingsPage));
     for (unsigned id : {ids::kTabs, ids::kClose, ids::kMinimise, ids::kSettings, ids::kProfileSelector})
@@ -235,7 +235,7 @@ TEST_F(MainWindowTest, TheLanguageSwitchRewritesEveryTextBothWays) {
     w.LoadProfileList();
     ExpectTextsOf(w, "English");
     // A connected mouse's line is said again in the new language, not reset to "not connected".
-    w.SetConnectionDisplay({true, true, true, 2, 52});
+    w.SetConnectionDisplay({true, true, true, 1, 52});
     w.ShowSettingsPage();
 
     auto* language = dynamic_cast<MComboBox*>(w.GetPaintManager().GetControl(SettingsPage::kLanguage));
@@ -319,7 +319,7 @@ TEST_F(MainWindowTest, TheDisconnectNoticeChangesTheDisplayAndTellsTheUserOnlyWh
     for (const Case c : {Case{1, true, true}, Case{2, false, true}, Case{3, false, true},
                          Case{100, true, false}, Case{7, false, false}}) {
         SCOPED_TRACE(c.kind);
-        w.SetConnectionDisplay({true, true, false, 1, 51});
+        w.SetConnectionDisplay({true, true, false, 0, 51});
         bool answered = false;
         if (c.box) AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered);
         EXPECT_EQ(w.OnWindowMessage(1674, c.kind, 0), 1);

@@ -51,7 +51,7 @@ TEST(WindowImagesTest, EachStateInEachLanguageMatchesItsReference) {
             DeviceMainDlg window;
             window.Create({}, L"Vell Mouse", 0x86000000, 0,
                           CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
-            if (std::string(state) != "home") window.SetConnectionDisplay({true, true, true, 2, 52});
+            if (std::string(state) != "home") window.SetConnectionDisplay({true, true, true, 1, 52});
             if (std::string(state) == "settings") window.ShowSettingsPage();
             OrvTest::Drain();
             Bitmap bitmap(DeviceMainDlg::kWidth, DeviceMainDlg::kHeight);
