@@ -108,16 +108,29 @@ TEST(GalleryImageTest, BadArgumentsEndWithAClearExitCode) {
     }
 }
 
+// The gallery run live on an X server of its own, driven with xdotool; each test ends it with Escape.
+class GalleryEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+    }
+    // xdotool's first line of output, empty when it failed.
+    std::string xdo(std::vector<std::string> args) const { return session.Xdo(std::move(args)).value_or(""); }
+    void ExpectEscapeEnds(Child& gallery) const {
+        xdo({"key", "Escape"});
+        const auto exitCode = gallery.Wait(std::chrono::seconds(15));
+        ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
+        EXPECT_EQ(*exitCode, 0);
+    }
+
+    const XSession session;
+};
+
 // The gallery on a real X server, driven by real pointer events: a click on a photo frame and on a level
 // segment must come back as their NOTIFY_CLICK (2) lines, and Escape must end the program cleanly.
-TEST(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
-    const XSession session;
-    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+TEST_F(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
     const auto& onServer = session.Env();
-    const auto xdo = [&session](std::vector<std::string> args) {
-        return session.Xdo(std::move(args)).value_or("");
-    };
 
     Child gallery({kGallery}, onServer);
     ASSERT_TRUE(gallery.Started());
@@ -152,22 +165,13 @@ TEST(GalleryEndToEndTest, ClicksOnAFrameAndALevelAreReported) {
         EXPECT_TRUE(seen) << "no \"" << expected << "\" line for a click on control " << id;
     }
 
-    xdo({"key", "Escape"});
-    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
-    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
-    EXPECT_EQ(*exitCode, 0);
+    ExpectEscapeEnds(gallery);
 }
 
 // Typing with the keyboard, accents included, and pasting into a number field, which keeps only the
 // digits: each seen through the text the edits page prints.
-TEST(GalleryEndToEndTest, TypingIntoAnEditAndPastingIntoANumberField) {
-    const XSession session;
-    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+TEST_F(GalleryEndToEndTest, TypingIntoAnEditAndPastingIntoANumberField) {
     const auto& onServer = session.Env();
-    const auto xdo = [&session](std::vector<std::string> args) {
-        return session.Xdo(std::move(args)).value_or("");
-    };
     Child gallery({kGallery, "--page", "edits"}, onServer);
     ASSERT_TRUE(gallery.Started());
     std::map<unsigned, std::pair<int, int>> at;
@@ -211,21 +215,12 @@ TEST(GalleryEndToEndTest, TypingIntoAnEditAndPastingIntoANumberField) {
     xdo({"key", "ctrl+a", "ctrl+v", "Return"});
     EXPECT_EQ(lastText(702), "2");
 
-    xdo({"key", "Escape"});
-    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
-    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
-    EXPECT_EQ(*exitCode, 0);
+    ExpectEscapeEnds(gallery);
 }
 
 // A combo box opened with the mouse and an entry picked from its drop-down, a popup of its own: seen
 // through the notification the lists page prints.
-TEST(GalleryEndToEndTest, OpeningAComboBoxAndPickingAnEntry) {
-    const XSession session;
-    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
-    const auto xdo = [&session](std::vector<std::string> args) {
-        return session.Xdo(std::move(args)).value_or("");
-    };
+TEST_F(GalleryEndToEndTest, OpeningAComboBoxAndPickingAnEntry) {
     Child gallery({kGallery, "--page", "lists"}, session.Env());
     ASSERT_TRUE(gallery.Started());
     std::pair<int, int> combo{-1, -1};
@@ -265,21 +260,12 @@ TEST(GalleryEndToEndTest, OpeningAComboBoxAndPickingAnEntry) {
     EXPECT_TRUE(xdo({"search", "--onlyvisible", "--name", "^ComboWnd$"}).empty())
         << "the drop-down stayed open";
 
-    xdo({"key", "Escape"});
-    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
-    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
-    EXPECT_EQ(*exitCode, 0);
+    ExpectEscapeEnds(gallery);
 }
 
 // Dragging the slider's thumb with the real pointer reports each new value (NOTIFY_POSITION, 8) and the
 // release (NOTIFY_CLICK, 2); a click on a tab reports its selection (NOTIFY_CLICK with the tab's index).
-TEST(GalleryEndToEndTest, DraggingTheSliderAndClickingATabAreReported) {
-    const XSession session;
-    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
-    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
-    const auto xdo = [&session](std::vector<std::string> args) {
-        return session.Xdo(std::move(args)).value_or("");
-    };
+TEST_F(GalleryEndToEndTest, DraggingTheSliderAndClickingATabAreReported) {
     Child gallery({kGallery, "--page", "sliders"}, session.Env());
     ASSERT_TRUE(gallery.Started());
     struct Target {
@@ -347,10 +333,7 @@ TEST(GalleryEndToEndTest, DraggingTheSliderAndClickingATabAreReported) {
     }
     EXPECT_TRUE(seen) << "no \"" << selected << "\" line for a click on the tab";
 
-    xdo({"key", "Escape"});
-    const auto exitCode = gallery.Wait(std::chrono::seconds(15));
-    ASSERT_TRUE(exitCode) << "Escape did not end the gallery";
-    EXPECT_EQ(*exitCode, 0);
+    ExpectEscapeEnds(gallery);
 }
 
 }  // namespace
