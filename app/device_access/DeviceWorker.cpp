@@ -12,12 +12,42 @@ DeviceWorker::~DeviceWorker() {
     Stop();
 }
 
+namespace {
+
+// What Finish does not wait for: a pause before a scan, and downloads that may take minutes. Every
+// other task is short or writes the mouse.
+bool CutShortAtTheEnd(int code) {
+    return code == kTaskArrived || code == kTaskDriverUpdate || code == kTaskFirmwareUpdate;
+}
+
+}  // namespace
+
 void DeviceWorker::Start() {
+    if (IsRunning()) return;
+    taskStop_ = std::stop_source();
+    ending_ = false;
     CThreadBasic::Start(kPassInterval, true);
 }
 
 void DeviceWorker::Stop() {
+    taskStop_.request_stop();
     CThreadBasic::Stop();
+    DropQueued();
+}
+
+void DeviceWorker::Finish() {
+    int running = 0;
+    {
+        std::lock_guard lock(passMutex_);
+        ending_ = true;
+        running = runningCode_;
+    }
+    if (CutShortAtTheEnd(running)) taskStop_.request_stop();
+    CThreadBasic::Stop();
+    DropQueued();
+}
+
+void DeviceWorker::DropQueued() {
     // Dropped, not run; the window is going away, but a dialog of theirs must not stay up meanwhile.
     for (const DeviceTask& dropped : queue_.TakeAll()) {
         if (dropped.wait != 0) parts_.host.CloseWait(dropped.wait);
@@ -45,8 +75,19 @@ WaitTicket DeviceWorker::QueueModelChoice(int deviceType) {
 
 void DeviceWorker::Run() {
     // The system timer needs no raising here: waits are exact enough on their own.
+    std::optional<DeviceTask> task;
+    {
+        std::lock_guard lock(passMutex_);
+        if (ending_) return;
+        task = queue_.TakeFront();
+        runningCode_ = task ? task->code : 0;
+    }
+    if (task) {
+        tasks_.Run(*task, taskStop_.get_token());
+        std::lock_guard lock(passMutex_);
+        runningCode_ = 0;
+    }
     const std::stop_token stop = StopToken();
-    if (std::optional<DeviceTask> task = queue_.TakeFront()) tasks_.Run(*task, stop);
     if (stop.stop_requested() || !queue_.Empty()) return;
     if (parts_.catalogue.DevicePresent()) poll_.Poll(stop);
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <stop_token>
 
 #include "device_access/CThreadBasic.h"
 #include "device_access/DeviceTasks.h"
@@ -15,8 +17,9 @@ namespace vantrel {
 // while nothing is queued and a mouse is present, listening to the mouse. The window queues; the worker
 // reports back only through the window's host interfaces, whose calls post to the window's thread.
 //
-// Start once the catalogue is loaded and task 1 is queued. Stop (or destruction) joins the thread
-// before anything it uses may go; tasks still queued are dropped, their wait dialogs closed.
+// Start once the catalogue is loaded and task 1 is queued. Stop (or destruction) cuts the running task
+// short and joins the thread before anything it uses may go; Finish lets a running write end first.
+// Either way the tasks still queued are dropped, their wait dialogs closed.
 class DeviceWorker final : private CThreadBasic {
 public:
     static constexpr std::chrono::milliseconds kPassInterval{30};
@@ -26,6 +29,10 @@ public:
 
     void Start();
     void Stop();
+    // The end of the program: no further task starts and the polling ends, but a task that writes the
+    // mouse runs to its end, so the mouse is never left with half an upload. Waits and downloads are cut
+    // short as by Stop.
+    void Finish();
     using CThreadBasic::IsRunning;
 
     // Any thread. Never refused; the same code queued twice runs twice.
@@ -41,6 +48,15 @@ public:
 
 private:
     void Run() override;
+    void DropQueued();
+
+    // Taken around taking a task and around the end of a task, so Finish knows what runs.
+    std::mutex passMutex_;
+    bool ending_ = false;
+    int runningCode_ = 0;
+    // The running task's own stop, apart from the thread's, so that Finish can end the thread's loop
+    // without cutting a write short.
+    std::stop_source taskStop_;
 
     WorkerParts parts_;
     TaskQueue queue_;

@@ -65,7 +65,7 @@ void DeviceSide::Start() {
 }
 
 void DeviceSide::Stop() {
-    worker_.Stop();
+    worker_.Finish();
     if (program_.standIn) program_.standIn->SetPlugListener({});
 }
 

@@ -322,6 +322,40 @@ TEST(DeviceWorker, StoppingDuringAnUploadEndsItSoonAndJoinsTheThread) {
     EXPECT_EQ(rig.parts.standIn->Received().size(), sent);
 }
 
+// The program's end: the upload under way reaches its end, so the mouse holds a whole area; what is
+// queued behind it is dropped, its dialog closed; a pause or a download is not waited for.
+TEST(DeviceWorker, FinishingLetsAnUploadEndWholeButCutsPausesShortAndDropsTheQueue) {
+    WorkerRig rig;
+    rig.parts.standIn->Plug(kConnectionUsb);
+    rig.worker.Start();
+    ASSERT_TRUE(rig.RunTask(kTaskInitialise));
+    FillMacroArea(rig.parts.store);
+    rig.parts.standIn->SetAnswerMode(sim::AnswerMode::Late, 5ms);
+    rig.parts.standIn->ClearReceived();
+    rig.worker.QueueTask(kTaskMacros);
+    const WaitTicket dropped = rig.worker.QueueWaitedTask({.code = kTaskDpiTable});
+    ASSERT_TRUE(rig.parts.standIn->WaitForReceived(20, 20s));
+
+    rig.worker.Finish();
+    EXPECT_FALSE(rig.worker.IsRunning());
+    EXPECT_EQ(OutcomeOf(rig.host, kTaskMacros), DeviceWriteOutcome::Sent);
+    const sim::MacroArea area = rig.parts.standIn->State().macros;
+    EXPECT_TRUE(area.complete);
+    EXPECT_EQ(area.received, 3968u);
+    EXPECT_TRUE(rig.host.WaitForClose(dropped, 1ms));
+    EXPECT_EQ(rig.host.Calls(Kind::WriteFinished).size(), 1u) << "the queued DPI table was sent";
+
+    // Task 2 waits 1.5 s before it looks at the devices: the end does not wait with it.
+    rig.host.Clear();
+    rig.worker.Start();
+    rig.worker.QueueTask(kTaskArrived);
+    ASSERT_TRUE(WaitUntil([&] { return rig.worker.QueuedTasks() == 0; }));
+    std::this_thread::sleep_for(50ms);
+    const auto began = Clock::now();
+    rig.worker.Finish();
+    EXPECT_LT(Clock::now() - began, kStopBound);
+}
+
 TEST(DeviceWorker, StoppingEndsSleepsAndDownloadsAndClosesTheDialogsOfDroppedTasks) {
     WorkerRig rig;
     rig.host.slowDownloads = true;
