@@ -36,6 +36,8 @@ StandInRequest ParseStandInRequest(std::string_view value) {
             kind = kConnectionReceiver;
         } else if (name == "bluetooth") {
             kind = kConnectionBluetooth;
+        } else if (name == "slow") {
+            request.slow = true;
         } else if (!name.empty()) {
             request.unknown.push_back(name);
         }
@@ -61,6 +63,7 @@ ProgramBackend MakeProgramBackend(const char* standInValue,
     options.heartbeat = kProgramHeartbeat;
     result.standIn = StandIn::Create(options);
     for (const ConnectionKind kind : request.kinds) result.standIn->Plug(kind);
+    if (request.slow) result.standIn->SetAnswerMode(AnswerMode::Late, kSlowAnswer);
     result.backend = result.standIn->MakeBackend();
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "shell/Folders.h"
 #include "shell/LangText.h"
 #include "sim/ProgramBackend.h"
+#include "sim/StandInReport.h"
 #include "ui/DeviceMainDlg.h"
 #include "ui/DeviceSide.h"
 #include "ui/WindowTour.h"
@@ -158,6 +160,10 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     // The one shutdown, whatever ended the run: the worker finishes its task, the store closes with the
     // device side, the tray icon goes, the window last.
     side.Stop();
+    if (const char* report = std::getenv(sim::kStandInReportVariable); report && *report && side.StandIn()) {
+        if (!sim::WriteMouseStateReport(report, side.StandIn()->State()))
+            std::fprintf(stderr, "vantrel: the stand-in's report cannot be written to \"%s\"\n", report);
+    }
     tray->Remove();
     window.DestroyWindow();
     return 0;

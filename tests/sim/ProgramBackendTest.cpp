@@ -10,6 +10,7 @@ TEST(ProgramBackend, ReadsTheKindsTheVariableNames) {
         const char* value;
         std::vector<ConnectionKind> kinds;
         std::vector<std::string> unknown;
+        bool slow = false;
     };
     const Case cases[] = {
         {"usb", {kConnectionUsb}, {}},
@@ -22,11 +23,13 @@ TEST(ProgramBackend, ReadsTheKindsTheVariableNames) {
         {"usb,cable,2.4g", {kConnectionUsb}, {"cable", "2.4g"}},
         {"", {}, {}},
         {"0", {}, {"0"}},
+        {"receiver, Slow", {kConnectionReceiver}, {}, true},
     };
     for (const Case& c : cases) {
         const StandInRequest request = ParseStandInRequest(c.value);
         EXPECT_EQ(request.kinds, c.kinds) << c.value;
         EXPECT_EQ(request.unknown, c.unknown) << c.value;
+        EXPECT_EQ(request.slow, c.slow) << c.value;
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <map>
 #include <string>
 
 #include "orv/gallery/GalleryProcesses.h"
+#include "store/ConfigStore.h"
+#include "support/FakeTrayWatcher.h"
 #include "support/ProgramFolder.h"
 #include "support/TempDir.h"
 
@@ -40,14 +43,22 @@ protected:
         return std::make_unique<Child>(args, env, false);
     }
     // Whether the main window shows, looked for until `patience` has passed.
-    bool WindowShows(std::chrono::milliseconds patience) {
+    bool WindowShows(std::chrono::milliseconds patience) { return Shown(true, patience); }
+    bool WindowGoes(std::chrono::milliseconds patience) { return Shown(false, patience); }
+    bool Shown(bool shows, std::chrono::milliseconds patience) {
         const auto end = std::chrono::steady_clock::now() + patience;
         do {
-            if (!session.Xdo({"search", "--onlyvisible", "--name", "^Vell Mouse$"}).value_or("").empty())
-                return true;
+            if (VisibleWindow().empty() != shows) return true;
             std::this_thread::sleep_for(100ms);
         } while (std::chrono::steady_clock::now() < end);
         return false;
+    }
+    std::string VisibleWindow() {
+        return session.Xdo({"search", "--onlyvisible", "--name", "^Vell Mouse$"}).value_or("");
+    }
+    void WriteSettings(const std::string& lines) {
+        fs::create_directories(root / "config/Vell Mouse");
+        std::ofstream(root / "config/Vell Mouse/settings.ini") << "[Settings]\nLCID=1033\n" << lines;
     }
     int Ended(Child& program) {
         program.Stop(15s);
@@ -64,9 +75,7 @@ TEST_F(ProgramEndToEndTest, ASecondStartBringsTheWindowForwardAndSigtermEndsWith
     ASSERT_TRUE(program->Started());
     ASSERT_TRUE(WindowShows(30s)) << "the main window never showed";
     // Minimise it, as a user might; a second start brings it back and ends at once with 0.
-    const std::string window =
-        session.Xdo({"search", "--onlyvisible", "--name", "^Vell Mouse$"}).value_or("");
-    session.Xdo({"windowunmap", "--sync", window});
+    session.Xdo({"windowunmap", "--sync", VisibleWindow()});
     ASSERT_FALSE(WindowShows(500ms));
     auto second = Start();
     EXPECT_EQ(second->Wait(20s).value_or(-1), 0);
@@ -75,8 +84,7 @@ TEST_F(ProgramEndToEndTest, ASecondStartBringsTheWindowForwardAndSigtermEndsWith
 }
 
 TEST_F(ProgramEndToEndTest, AnAutostartWithStartMinimisedKeepsTheWindowAway) {
-    fs::create_directories(root / "config/Vell Mouse");
-    std::ofstream(root / "config/Vell Mouse/settings.ini") << "[Settings]\nLCID=1033\nautorun_minimize=1\n";
+    WriteSettings("autorun_minimize=1\n");
     auto program = Start({"-autorun"});
     ASSERT_TRUE(program->Started());
     EXPECT_FALSE(WindowShows(5s));
@@ -84,6 +92,90 @@ TEST_F(ProgramEndToEndTest, AnAutostartWithStartMinimisedKeepsTheWindowAway) {
     EXPECT_EQ(second->Wait(20s).value_or(-1), 0);
     EXPECT_TRUE(WindowShows(10s));
     EXPECT_EQ(Ended(*program), 0);
+}
+
+// With a notification-area host on the session bus: closing with exit mode 1 leaves the program in the
+// tray, activating the icon brings the window back, and the icon menu's exit ends the program with 0.
+TEST_F(ProgramEndToEndTest, WithATrayHostCloseHidesTheWindowTheIconBringsItBackAndItsMenuEnds) {
+    test::TestSessionBus bus;
+    test::TestMainContext context;
+    test::FakeWatcher watcher(bus.Address());
+    ASSERT_TRUE(watcher.owned());
+    env["DBUS_SESSION_BUS_ADDRESS"] = bus.Address();
+    WriteSettings("exit_mode=1\n");
+    auto program = Start();
+    ASSERT_TRUE(program->Started());
+    ASSERT_TRUE(WindowShows(30s));
+    ASSERT_TRUE(context.RunUntil([&] { return !watcher.registrations().empty(); }, 20s))
+        << "the program offered no tray icon";
+    const std::string item = watcher.registrations().front().service;
+
+    // The caption's close button, 28 pixels in from the right edge.
+    session.Xdo({"mousemove", "--window", VisibleWindow(), "1252", "25", "click", "1"});
+    EXPECT_TRUE(WindowGoes(10s)) << "closing did not hide the window";
+    EXPECT_FALSE(program->Wait(500ms)) << "closing with exit mode 1 ended the program";
+
+    const auto client = test::ConnectToBus(bus.Address());
+    ASSERT_TRUE(client);
+    EXPECT_TRUE(test::CallMethod(client.get(), item, "/StatusNotifierItem", "org.kde.StatusNotifierItem",
+                                 "Activate", g_variant_new("(ii)", 0, 0)));
+    EXPECT_TRUE(WindowShows(10s)) << "the tray icon did not bring the window back";
+
+    EXPECT_TRUE(test::CallMethod(client.get(), item, "/MenuBar", "com.canonical.dbusmenu", "Event",
+                                 g_variant_new_parsed("(100, 'clicked', <0>, uint32 0)")));
+    EXPECT_EQ(program->Wait(20s).value_or(-1), 0) << "the tray menu's exit did not end the program";
+}
+
+// The session's SIGTERM while the mouse takes its macros: the program ends with 0 only once the upload
+// is through, and the mouse holds the whole area.
+TEST_F(ProgramEndToEndTest, SigtermDuringAMacroUploadEndsAfterItWithTheWholeAreaOnTheMouse) {
+    // A first run makes the model's profile file.
+    fs::path file;
+    {
+        auto first = Start();
+        ASSERT_TRUE(WindowShows(30s));
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (file.empty() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(100ms);
+            for (const auto& entry : fs::recursive_directory_iterator(root / "data"))
+                if (entry.path().string().ends_with("_datav1.db")) file = entry.path();
+        }
+        EXPECT_EQ(Ended(*first), 0);
+    }
+    ASSERT_FALSE(file.empty()) << "no profile file was made";
+    {
+        // 32 macros of 30 events fill the area: 147 chunks, each answered 20 ms late by a slow mouse.
+        ConfigStore store;
+        const std::string key = file.filename().string();
+        ASSERT_TRUE(store.OpenDatabase(file.parent_path().parent_path().wstring(),
+                                       std::wstring(key.begin(), key.end() - std::string("_datav1.db").size())));
+        for (int m = 0; m < 32; ++m) {
+            const int id = store.AddMacroNamed(L"long");
+            std::vector<MacroEventRecord> events;
+            for (int i = 0; i < 15; ++i) {
+                events.push_back({.macroId = id, .type = 2, .index = 2 * i, .value = 0x41});
+                events.push_back({.macroId = id, .type = 3, .index = 2 * i + 1, .value = 0x41});
+            }
+            ASSERT_TRUE(store.AddMacroEvents(events));
+        }
+    }
+    env["VANTREL_STAND_IN"] = "receiver,slow";
+    env["VANTREL_STAND_IN_REPORT"] = root / "mouse.txt";
+    auto program = Start();
+    ASSERT_TRUE(WindowShows(30s));
+    std::this_thread::sleep_for(2s);
+    // Another profile in the device bar's selector sends the whole profile, the macro area with it.
+    session.Xdo({"mousemove", "--window", VisibleWindow(), "640", "75", "click", "1"});
+    std::this_thread::sleep_for(300ms);
+    session.Xdo({"key", "Down", "Return"});
+    std::this_thread::sleep_for(1500ms);
+    const auto signalled = std::chrono::steady_clock::now();
+    EXPECT_EQ(Ended(*program), 0);
+    EXPECT_GT(std::chrono::steady_clock::now() - signalled, 500ms) << "the end did not wait for the upload";
+    std::stringstream report;
+    report << std::ifstream(root / "mouse.txt").rdbuf();
+    EXPECT_NE(report.str().find("macro_area_bytes=3968\n"), std::string::npos) << report.str();
+    EXPECT_NE(report.str().find("macro_area_complete=1\n"), std::string::npos) << report.str();
 }
 
 // The walk scripts/run takes on a machine without a screen: every page rendered into the folder, which
