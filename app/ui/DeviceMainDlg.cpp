@@ -105,8 +105,10 @@ void DeviceMainDlg::InitUI(CRect client) {
     if (auto* settings = As<MPanel>(Control(ids::kSettingsPage))) {
         SoftwareLinks links;
         ReadSoftwareLinks(PathToBytes(GetExeFolder()) + "/config.xml", links);
+        softwareVersion_ = links.version;
         settings_.Build(*settings, std::move(links));
     }
+    ShowVersionLine();
     UISize(client);
 }
 
@@ -490,6 +492,14 @@ void DeviceMainDlg::HideSettingsPage() {
     }
 }
 
+void DeviceMainDlg::SetDescription(const DeviceDescription& description) {
+    description_ = description;
+    if (!tabs_ || !description.lighting) return;
+    const bool lighting = *description.lighting;
+    if (!lighting && tabs_->GetSelectItem() == kLightingTab) SelectTab(kButtonsTab);
+    tabs_->SetItemVisible(kLightingTab, lighting ? 1 : 0);
+}
+
 void DeviceMainDlg::ApplyLanguageTexts() {
     const auto title = [this](unsigned id, int text) {
         if (auto* control = As<MControlFont>(Control(id))) control->SetTitle(GetLangText(text).c_str());
@@ -506,6 +516,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     title(ids::kImport, 30);
     title(ids::kExport, 31);
     title(ids::kConnectionLine, connectionText_);
+    ShowVersionLine();
     title(ids::kNoDeviceText, 55);
     if (tabs_)
         for (int i = 0; i < tabs_->GetItemCount() && i < int(std::size(kTabItems)); ++i)
@@ -513,6 +524,15 @@ void DeviceMainDlg::ApplyLanguageTexts() {
     if (deviceList_) deviceList_->SetVersionDesc(GetLangText(590), GetLangText(591));
     settings_.ApplyTexts();
     LoadProfileList();
+}
+
+CString DeviceMainDlg::VersionLine(const CString& word, const CString& version) {
+    return Format(L"%s: v%s", word.c_str(), version.c_str());
+}
+
+void DeviceMainDlg::ShowVersionLine() {
+    if (auto* version = As<MControlFont>(Control(ids::kVersionLine)))
+        version->SetTitle(VersionLine(GetLangText(21), softwareVersion_).c_str());
 }
 
 // ---- Profiles ----

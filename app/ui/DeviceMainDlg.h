@@ -39,6 +39,7 @@ public:
     // Tab items in on-screen order, as indexes of the tab strip.
     static constexpr int kHomeTab = 0;
     static constexpr int kButtonsTab = 1;
+    static constexpr int kLightingTab = 3;
 
     // What the window's actions end in. Unset members do nothing: a window built without a device side
     // (tests, the screenshots) still navigates.
@@ -82,8 +83,9 @@ public:
     void ShowDeviceList(const std::vector<DeviceListRow>& rows, int selected);
     void ShowModelChoice(const std::vector<ModelChoice>& items, int current, bool visible);
     void ShowBattery(int level, bool charging);
-    // The model's description, kept for the pages that show its buttons and lighting.
-    void SetDescription(const DeviceDescription& description) { description_ = description; }
+    // The model's description, kept for the pages that show its buttons and lighting. A model without
+    // lighting has no lighting tab.
+    void SetDescription(const DeviceDescription& description);
     const std::optional<DeviceDescription>& GetDescription() const { return description_; }
     void SetLastChangedKind(int kind) { lastChangedKind_ = kind; }
     // The store was switched to a model's file (`file`): when it refused the file, the user hears so once
@@ -123,6 +125,8 @@ public:
     // (or the same word in the other languages the names were once written in) becomes the current
     // language's word.
     static Orv::CString DisplayProfileName(const Orv::CString& stored, const Orv::CString& word);
+    // The bottom line's "Version: v1.0.0", in the current language's word.
+    static Orv::CString VersionLine(const Orv::CString& word, const Orv::CString& version);
 
 private:
     void BuildFrame();
@@ -146,7 +150,11 @@ private:
     std::set<std::string> toldRefused_;
     Orv::CString driverVersion_;
     Orv::CString firmwareVersion_ = L"2.0.3.0";
+    void ShowVersionLine();
+
     std::optional<DeviceDescription> description_;
+    // config.xml's software version, for the version line.
+    Orv::CString softwareVersion_;
     int lastChangedKind_ = 0;
     WaitDialogTickets waits_;
     // The wait dialog on show, null when none; it is modal over this window and closes by DoOK.

@@ -124,6 +124,33 @@ TEST_F(MainWindowTest, TheTabColumnStandsAtTheLeftAndTheHomeTabHidesIt) {
     EXPECT_FALSE(Shown(ids::kProfileSelector));
 }
 
+// A model whose description has no lighting has no lighting tab; the tabs below move up.
+TEST_F(MainWindowTest, AModelWithoutLightingHasNoLightingTab) {
+    DeviceMainDlg& w = Make();
+    w.SetConnectionDisplay({true, true, false, 0, 51});
+    auto* tabs = dynamic_cast<MTabCtrl*>(w.GetPaintManager().GetControl(ids::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetSelectItem(DeviceMainDlg::kLightingTab);
+    OrvTest::Drain();
+    ASSERT_TRUE(Shown(ids::kLightingPage));
+
+    DeviceDescription description;
+    description.lighting = false;
+    w.SetDescription(description);
+    OrvTest::Drain();
+    EXPECT_FALSE(tabs->GetItemVisible(DeviceMainDlg::kLightingTab));
+    EXPECT_FALSE(Shown(ids::kLightingPage));
+    EXPECT_TRUE(Shown(ids::kButtonPage));
+    EXPECT_EQ(tabs->GetItemInfo(4)->rect, CRect(1, 290, 191, 350)) << "the macro tab moves up";
+
+    description.lighting = true;
+    w.SetDescription(description);
+    EXPECT_TRUE(tabs->GetItemVisible(DeviceMainDlg::kLightingTab));
+    // A description that does not say keeps the tab as it is.
+    w.SetDescription(DeviceDescription{});
+    EXPECT_TRUE(tabs->GetItemVisible(DeviceMainDlg::kLightingTab));
+}
+
 TEST_F(MainWindowTest, TheSettingsPageTakesTheWindowAndItsReturnGivesItBack) {
     DeviceMainDlg& w = Make();
     w.SetConnectionDisplay({true, true, false, 0, 51});
@@ -213,6 +240,9 @@ void ExpectTextsOf(DeviceMainDlg& w, const char* language) {
         EXPECT_FALSE(control->GetTitle().empty()) << language << " control " << t.id;
     }
     EXPECT_EQ(controls.GetControl(ids::kClose)->GetTooltip(), GetLangText(10)) << language;
+    auto* version = dynamic_cast<MControlFont*>(controls.GetControl(ids::kVersionLine));
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->GetTitle(), GetLangText(21) + L": v1.0.0") << language;
     auto* line = dynamic_cast<MControlFont*>(controls.GetControl(ids::kConnectionLine));
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->GetTitle(), GetLangText(w.DeviceConnected() ? 52 : 50)) << language;
