@@ -89,7 +89,13 @@ void DeviceWorker::Run() {
     }
     const std::stop_token stop = StopToken();
     if (stop.stop_requested() || !queue_.Empty()) return;
-    if (parts_.catalogue.DevicePresent()) poll_.Poll(stop);
+    if (parts_.catalogue.DevicePresent()) {
+        poll_.Poll(stop);
+        return;
+    }
+    // Nothing to listen to and nothing to do: sleep until a task comes (an arrival queues one), so an
+    // idle program without a mouse costs no CPU at all.
+    queue_.WaitWhileEmpty(stop);
 }
 
 }  // namespace vantrel

@@ -3,8 +3,16 @@
 namespace vantrel {
 
 void TaskQueue::Append(DeviceTask task) {
-    std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    appended_.notify_all();
+}
+
+void TaskQueue::WaitWhileEmpty(const std::stop_token& stop) {
+    std::unique_lock lock(mutex_);
+    appended_.wait(lock, stop, [this] { return !tasks_.empty(); });
 }
 
 std::optional<DeviceTask> TaskQueue::TakeFront() {

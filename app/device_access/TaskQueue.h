@@ -1,8 +1,10 @@
 #pragma once
 
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "device_access/DeviceTask.h"
@@ -21,9 +23,13 @@ public:
     std::size_t Size() const;
     // Every task still waiting, removed, in order.
     std::vector<DeviceTask> TakeAll();
+    // Returns once a task is waiting or a stop is requested: an idle worker sleeps here instead of
+    // waking every pass.
+    void WaitWhileEmpty(const std::stop_token& stop);
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable_any appended_;
     std::deque<DeviceTask> tasks_;
 };
 

@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <unordered_map>
 
@@ -342,6 +347,35 @@ Bitmap* WindowHandle::BackBuffer() const {
     return &w->backBuffer;
 }
 
+namespace {
+
+// ORV_TRACE_FRAMES=FD has every presented frame announced on that file descriptor as
+// "orv-frame SECONDS.NANOSECONDS WIDTHxHEIGHT" on the monotonic clock, so a benchmark outside the
+// process can time start-up and redraws up to what reached the screen.
+int FrameTraceFd() {
+    static const int fd = [] {
+        const char* value = std::getenv("ORV_TRACE_FRAMES");
+        if (!value || !*value) return -1;
+        char* end = nullptr;
+        const long number = std::strtol(value, &end, 10);
+        return (*end == '\0' && number >= 0 && number < 1024) ? int(number) : -1;
+    }();
+    return fd;
+}
+
+void TraceFrame(int width, int height) {
+    const int fd = FrameTraceFd();
+    if (fd < 0) return;
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    char line[96];
+    const int length = std::snprintf(line, sizeof line, "orv-frame %lld.%09ld %dx%d\n",
+                                     static_cast<long long>(now.tv_sec), now.tv_nsec, width, height);
+    if (length > 0 && ::write(fd, line, std::size_t(length)) < 0) return;
+}
+
+}  // namespace
+
 bool WindowHandle::Present(const CRect& rect) const {
     auto w = Find(*this);
     if (!w || w->backBuffer.IsNull()) return false;
@@ -370,7 +404,9 @@ bool WindowHandle::Present(const CRect& rect) const {
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     const SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
-    return SDL_UpdateWindowSurfaceRects(w->sdl.get(), &area, 1) == 0;
+    const bool presented = SDL_UpdateWindowSurfaceRects(w->sdl.get(), &area, 1) == 0;
+    if (presented) TraceFrame(surface->w, surface->h);
+    return presented;
 }
 
 bool WindowHandle::Invalidate(const CRect& rect) const {

@@ -35,9 +35,9 @@ public:
         registration_ =
             g_dbus_connection_register_object(connection_.get(), "/StatusNotifierWatcher",
                                               info_->interfaces[0], &vtable, this, nullptr, nullptr);
-        GVariantPtr reply =
-            CallMethod(connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                       "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 4u));
+        GVariantPtr reply = CallMethod(connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                       "org.freedesktop.DBus", "RequestName",
+                                       g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 4u));
         guint32 answer = 0;
         if (reply) {
             g_variant_get(reply.get(), "(u)", &answer);

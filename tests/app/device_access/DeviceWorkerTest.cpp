@@ -540,5 +540,26 @@ TEST(TaskQueue, FirstInFirstOut) {
     EXPECT_TRUE(queue.Empty());
 }
 
+// The idle worker's sleep: a task from another thread or a stop ends it, whichever comes first.
+TEST(TaskQueue, AWaitEndsWithATaskOrAStop) {
+    TaskQueue queue;
+    std::jthread appender([&] {
+        std::this_thread::sleep_for(50ms);
+        queue.Append({.code = 7});
+    });
+    queue.WaitWhileEmpty(std::stop_token());
+    EXPECT_EQ(queue.Size(), 1u);
+    queue.WaitWhileEmpty(std::stop_token());  // a waiting task: no wait at all
+
+    queue.TakeAll();
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(50ms);
+        stop.request_stop();
+    });
+    queue.WaitWhileEmpty(stop.get_token());
+    EXPECT_TRUE(queue.Empty());
+}
+
 }  // namespace
 }  // namespace vantrel

@@ -67,6 +67,7 @@ public:
     Child& operator=(const Child&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
 
     // The next line of standard output (without its newline), or nothing once `timeout` has passed or the
     // output has ended.
