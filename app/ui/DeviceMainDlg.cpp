@@ -121,7 +121,7 @@ void DeviceMainDlg::BuildFrame() {
     };
     if (auto* background = As<MPicture>(area(L"MPicture", ids::kBackground))) {
         background->SetImage(L"main_bkg.png", 1);
-        background->SetShowMode(SHOW_MODE_STRETCH, 4);
+        background->SetShowMode(SHOW_MODE_FRAME, 4);
     }
     if (auto* bar = As<MPicture>(area(L"MPicture", ids::kDeviceBar))) bar->SetImage(L"img_caption.png", 1);
     if (auto* band = As<CRoundArea>(area(L"CRoundArea", ids::kCaptionBand))) band->SetColor(0xFF505050);

@@ -20,7 +20,7 @@ TEST(SkinImages, FrameAndDialogImagesAreBuiltAtTheirShownSizes) {
         int frameWidth;  // 0: any
         int frameHeight;
     } cases[] = {
-        {"main_bkg.png", 1, 1280, 780},  // stretched over the window
+        {"main_bkg.png", 1, 16, 196},  // a nine-grid over the window
         {"caption_bkg.png", 1, 0, 50},
         {"img_caption.png", 1, 0, 50},  // the device bar is 50 high
         {"logo/logo.png", 1, 263, 40},
