@@ -91,6 +91,9 @@ void DeviceWorker::Run() {
     if (stop.stop_requested() || !queue_.Empty()) return;
     if (parts_.catalogue.DevicePresent()) {
         poll_.Poll(stop);
+        // Until the next poll only a task can give work: a mouse that is listened to five times a second
+        // does not wake the worker thirty times.
+        queue_.WaitWhileEmpty(stop, poll_.NextDue());
         return;
     }
     // Nothing to listen to and nothing to do: sleep until a task comes (an arrival queues one), so an

@@ -33,6 +33,10 @@ void NotificationPoll::Poll(const std::stop_token& stop) {
     Handle(stop);
 }
 
+std::chrono::steady_clock::time_point NotificationPoll::NextDue() const {
+    return lastPoll_ ? *lastPoll_ + kInterval : std::chrono::steady_clock::now();
+}
+
 int NotificationPoll::StageCount(int profile) {
     // The DPI page has as many stages as the profile stores; one it cannot read leaves every stage the
     // mouse is told of.

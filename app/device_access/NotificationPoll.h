@@ -27,6 +27,8 @@ public:
 
     // One poll, unless the last one was less than kInterval ago.
     void Poll(const std::stop_token& stop);
+    // When the next poll is due, so an idle worker can sleep until then.
+    std::chrono::steady_clock::time_point NextDue() const;
     // After a rebuild or a profile load the pages show the store again, so the next report is news
     // whatever it says.
     void Forget();

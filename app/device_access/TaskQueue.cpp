@@ -10,9 +10,14 @@ void TaskQueue::Append(DeviceTask task) {
     appended_.notify_all();
 }
 
-void TaskQueue::WaitWhileEmpty(const std::stop_token& stop) {
+void TaskQueue::WaitWhileEmpty(const std::stop_token& stop,
+                               std::optional<std::chrono::steady_clock::time_point> until) {
     std::unique_lock lock(mutex_);
-    appended_.wait(lock, stop, [this] { return !tasks_.empty(); });
+    const auto waiting = [this] { return !tasks_.empty(); };
+    if (until)
+        appended_.wait_until(lock, stop, *until, waiting);
+    else
+        appended_.wait(lock, stop, waiting);
 }
 
 std::optional<DeviceTask> TaskQueue::TakeFront() {

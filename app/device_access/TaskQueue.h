@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -23,9 +24,10 @@ public:
     std::size_t Size() const;
     // Every task still waiting, removed, in order.
     std::vector<DeviceTask> TakeAll();
-    // Returns once a task is waiting or a stop is requested: an idle worker sleeps here instead of
-    // waking every pass.
-    void WaitWhileEmpty(const std::stop_token& stop);
+    // Returns once a task is waiting or a stop is requested (or `until` has come, when given): an idle
+    // worker sleeps here instead of waking every pass.
+    void WaitWhileEmpty(const std::stop_token& stop,
+                        std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
 
 private:
     mutable std::mutex mutex_;

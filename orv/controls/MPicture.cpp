@@ -47,12 +47,27 @@ void MPicture::SetCustomRect(CRect source) {
     if (m_picture->SetCustomRect(source)) UpdateControl(1, 0);
 }
 
+namespace {
+
+// A picture over most of a window (a background) is drawn each time rather than through the control's
+// cache: the cache would hold 4 MB for what is one nine-grid or stretch of a small image.
+constexpr long long kLargestCachedArea = 1024 * 512;
+
+}  // namespace
+
 void MPicture::DrawControl(Canvas& canvas, CRect) {
-    DrawCached(canvas, [this](Canvas& cache) {
+    const auto paint = [this](Canvas& target) {
         int h = 0, v = 0;
         GetAlignment(h, v);
-        m_picture->Draw(cache, GetRect(), h, v);
-    });
+        m_picture->Draw(target, GetRect(), h, v);
+    };
+    const CRect rect = GetRect();
+    if (static_cast<long long>(rect.Width()) * rect.Height() > kLargestCachedArea) {
+        if (!GetMemBitmap().IsNull()) GetMemBitmap() = Bitmap();
+        if (!canvas.IsNull()) paint(canvas);
+        return;
+    }
+    DrawCached(canvas, paint);
 }
 
 }  // namespace Orv

@@ -30,6 +30,8 @@ struct NativeWindow {
     CString title;
     std::map<CString, std::intptr_t> properties;
     Bitmap backBuffer;
+    // Set while backBuffer draws straight into the pixels of the window's own surface (at this address).
+    void* surfacePixels = nullptr;
     std::function<bool(CPoint)> captionTest;
     // Mouse tracking.
     bool trackLeave = false;

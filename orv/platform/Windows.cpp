@@ -338,12 +338,49 @@ std::intptr_t WindowHandle::RemoveProperty(const CString& name) const {
     return value;
 }
 
+namespace {
+
+bool BitmapLayout(const SDL_Surface& surface) {
+    const Uint32 format = surface.format->format;
+    return (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+           !SDL_MUSTLOCK(&surface) &&
+           surface.pitch == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, surface.w);
+}
+
+// The window's own surface as the bitmap to draw into, when its pixels are laid out as a bitmap's: a
+// second window-sized buffer would cost 4 MB and a copy of every frame. Null when they are not.
+Bitmap* SurfaceBitmap(NativeWindow& w, const CRect& client) {
+    SDL_Surface* surface = SDL_GetWindowSurface(w.sdl.get());
+    if (!surface || !BitmapLayout(*surface) || surface->w != client.Width() || surface->h != client.Height())
+        return nullptr;
+    if (w.surfacePixels == surface->pixels && w.backBuffer.Width() == surface->w &&
+        w.backBuffer.Height() == surface->h)
+        return &w.backBuffer;
+    CairoSurfacePtr pixels(cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+                                                               CAIRO_FORMAT_ARGB32, surface->w, surface->h,
+                                                               surface->pitch));
+    if (cairo_surface_status(pixels.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    // A bitmap whose surface is swapped for one over the window's pixels, which SDL owns.
+    Bitmap wrapped(1, 1);
+    if (wrapped.IsNull()) return nullptr;
+    wrapped.Surface()->surface = std::move(pixels);
+    w.backBuffer = std::move(wrapped);
+    w.surfacePixels = surface->pixels;
+    return &w.backBuffer;
+}
+
+}  // namespace
+
 Bitmap* WindowHandle::BackBuffer() const {
     auto w = Find(*this);
     if (!w) return nullptr;
     const CRect client = GetClientRect();
-    if (w->backBuffer.Width() != client.Width() || w->backBuffer.Height() != client.Height())
+    if (Bitmap* direct = SurfaceBitmap(*w, client)) return direct;
+    if (w->surfacePixels || w->backBuffer.Width() != client.Width() ||
+        w->backBuffer.Height() != client.Height()) {
         w->backBuffer = Bitmap(client.Width(), client.Height());
+        w->surfacePixels = nullptr;
+    }
     return &w->backBuffer;
 }
 
@@ -382,6 +419,17 @@ bool WindowHandle::Present(const CRect& rect) const {
     SDL_Surface* surface = SDL_GetWindowSurface(w->sdl.get());
     if (!surface) return false;
     const Bitmap& back = w->backBuffer;
+    if (w->surfacePixels) {
+        // Drawn in place: only the announcement is left, unless the surface changed since.
+        if (w->surfacePixels != surface->pixels) return false;
+        cairo_surface_flush(w->backBuffer.Surface()->surface.get());
+        const CRect r = CRect::Intersect(rect, {0, 0, surface->w, surface->h});
+        if (r.IsRectEmpty()) return true;
+        const SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
+        const bool presented = SDL_UpdateWindowSurfaceRects(w->sdl.get(), &area, 1) == 0;
+        if (presented) TraceFrame(surface->w, surface->h);
+        return presented;
+    }
     const CRect r = CRect::Intersect(CRect::Intersect(rect, {0, 0, back.Width(), back.Height()}),
                                      {0, 0, surface->w, surface->h});
     if (r.IsRectEmpty()) return true;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "orv/gallery/GalleryProcesses.h"
@@ -147,8 +147,9 @@ TEST_F(ProgramEndToEndTest, SigtermDuringAMacroUploadEndsAfterItWithTheWholeArea
         // 32 macros of 30 events fill the area: 147 chunks, each answered 20 ms late by a slow mouse.
         ConfigStore store;
         const std::string key = file.filename().string();
-        ASSERT_TRUE(store.OpenDatabase(file.parent_path().parent_path().wstring(),
-                                       std::wstring(key.begin(), key.end() - std::string("_datav1.db").size())));
+        ASSERT_TRUE(
+            store.OpenDatabase(file.parent_path().parent_path().wstring(),
+                               std::wstring(key.begin(), key.end() - std::string("_datav1.db").size())));
         for (int m = 0; m < 32; ++m) {
             const int id = store.AddMacroNamed(L"long");
             std::vector<MacroEventRecord> events;
