@@ -411,6 +411,28 @@ void TraceFrame(int width, int height) {
     if (length > 0 && ::write(fd, line, std::size_t(length)) < 0) return;
 }
 
+// Copies the part `r` of a private back buffer into the window's surface.
+bool CopyToSurface(const Bitmap& back, SDL_Surface& surface, const CRect& r) {
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
+    auto* dst = static_cast<std::uint8_t*>(surface.pixels) + std::size_t(r.top) * surface.pitch + r.left * 4;
+    const auto* src = reinterpret_cast<const std::uint8_t*>(back.Row(r.top) + r.left);
+    const Uint32 format = surface.format->format;
+    // The window surface is normally XRGB8888, byte for byte the bitmap's layout: copy rows. Anything
+    // else is converted, never assumed.
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < r.Height(); ++y)
+            std::memcpy(dst + std::size_t(y) * surface.pitch, src + std::size_t(y) * back.Stride(),
+                        std::size_t(r.Width()) * 4);
+    } else {
+        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, src, back.Stride(), format,
+                          static_cast<std::uint8_t*>(surface.pixels) + std::size_t(r.top) * surface.pitch +
+                              r.left * surface.format->BytesPerPixel,
+                          surface.pitch);
+    }
+    if (SDL_MUSTLOCK(&surface)) SDL_UnlockSurface(&surface);
+    return true;
+}
+
 }  // namespace
 
 bool WindowHandle::Present(const CRect& rect) const {
@@ -419,38 +441,15 @@ bool WindowHandle::Present(const CRect& rect) const {
     SDL_Surface* surface = SDL_GetWindowSurface(w->sdl.get());
     if (!surface) return false;
     const Bitmap& back = w->backBuffer;
+    // Drawn in place, the pixels are already there, unless the surface changed since.
     if (w->surfacePixels) {
-        // Drawn in place: only the announcement is left, unless the surface changed since.
         if (w->surfacePixels != surface->pixels) return false;
-        cairo_surface_flush(w->backBuffer.Surface()->surface.get());
-        const CRect r = CRect::Intersect(rect, {0, 0, surface->w, surface->h});
-        if (r.IsRectEmpty()) return true;
-        const SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
-        const bool presented = SDL_UpdateWindowSurfaceRects(w->sdl.get(), &area, 1) == 0;
-        if (presented) TraceFrame(surface->w, surface->h);
-        return presented;
+        cairo_surface_flush(back.Surface()->surface.get());
     }
     const CRect r = CRect::Intersect(CRect::Intersect(rect, {0, 0, back.Width(), back.Height()}),
                                      {0, 0, surface->w, surface->h});
     if (r.IsRectEmpty()) return true;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    auto* dst =
-        static_cast<std::uint8_t*>(surface->pixels) + std::size_t(r.top) * surface->pitch + r.left * 4;
-    const auto* src = reinterpret_cast<const std::uint8_t*>(back.Row(r.top) + r.left);
-    const Uint32 format = surface->format->format;
-    // The window surface is normally XRGB8888, byte for byte the bitmap's layout: copy rows. Anything
-    // else is converted, never assumed.
-    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-        for (int y = 0; y < r.Height(); ++y)
-            std::memcpy(dst + std::size_t(y) * surface->pitch, src + std::size_t(y) * back.Stride(),
-                        std::size_t(r.Width()) * 4);
-    } else {
-        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_ARGB8888, src, back.Stride(), format,
-                          static_cast<std::uint8_t*>(surface->pixels) + std::size_t(r.top) * surface->pitch +
-                              r.left * surface->format->BytesPerPixel,
-                          surface->pitch);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!w->surfacePixels && !CopyToSurface(back, *surface, r)) return false;
     const SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
     const bool presented = SDL_UpdateWindowSurfaceRects(w->sdl.get(), &area, 1) == 0;
     if (presented) TraceFrame(surface->w, surface->h);

@@ -12,6 +12,7 @@
 #include "device_access/TaskQueue.h"
 #include "device_access/WaitDialogTickets.h"
 #include "shell/AppSettings.h"
+#include "support/MacroAreaFill.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -19,7 +20,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using test::AddKeyMacro;
 using test::FakeWorkerHost;
+using test::FillMacroArea;
 using test::WorkerRig;
 using Kind = FakeWorkerHost::Kind;
 using Call = FakeWorkerHost::Call;
@@ -49,22 +52,6 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
         std::this_thread::sleep_for(5ms);
     }
     return true;
-}
-
-int AddMacro(ConfigStore& store, const wchar_t* name, int keyPairs) {
-    const int id = store.AddMacroNamed(name);
-    std::vector<MacroEventRecord> events;
-    for (int i = 0; i < keyPairs; ++i) {
-        events.push_back({.macroId = id, .type = 2, .index = 2 * i, .value = 0x41});
-        events.push_back({.macroId = id, .type = 3, .index = 2 * i + 1, .value = 0x41});
-    }
-    store.AddMacroEvents(events);
-    return id;
-}
-
-// 32 macros of 30 events: 3968 bytes, 147 chunks.
-void FillMacroArea(ConfigStore& store) {
-    for (int i = 0; i < 32; ++i) AddMacro(store, L"long", 15);
 }
 
 DeviceWriteOutcome OutcomeOf(const FakeWorkerHost& host, int task) {
@@ -126,7 +113,7 @@ TEST(DeviceWorker, EveryTaskThatWritesTheMouseChangesWhatItHolds) {
          }},
         {"macros", kTaskMacros,
          [](WorkerRig& r) {
-             const int id = AddMacro(r.parts.store, L"A", 1);
+             const int id = AddKeyMacro(r.parts.store, L"A", 1);
              r.parts.store.SaveKeyAssignment(
                  {.profile = r.profile, .keyCode = 2, .macroType = 4, .macroValue = id});
          },
@@ -249,8 +236,8 @@ TEST(DeviceWorker, AProfileChangeSendsEveryOneOfItsSettings) {
     for (int mode = 0; mode < 7; ++mode)
         rig.parts.store.AddLight({.profile = other, .name = L"m", .mode = mode});
     rig.parts.store.SetActiveLightMode(other, 4);
-    const int first = AddMacro(rig.parts.store, L"one", 1);
-    const int second = AddMacro(rig.parts.store, L"two", 2);
+    const int first = AddKeyMacro(rig.parts.store, L"one", 1);
+    const int second = AddKeyMacro(rig.parts.store, L"two", 2);
     rig.parts.store.SaveKeyAssignment({.profile = other, .keyCode = 3, .macroType = 4, .macroValue = second});
     ASSERT_TRUE(rig.parts.store.SetActiveProfile(other));
 

@@ -9,6 +9,7 @@
 #include "orv/gallery/GalleryProcesses.h"
 #include "store/ConfigStore.h"
 #include "support/FakeTrayWatcher.h"
+#include "support/MacroAreaFill.h"
 #include "support/ProgramFolder.h"
 #include "support/TempDir.h"
 
@@ -150,15 +151,7 @@ TEST_F(ProgramEndToEndTest, SigtermDuringAMacroUploadEndsAfterItWithTheWholeArea
         ASSERT_TRUE(
             store.OpenDatabase(file.parent_path().parent_path().wstring(),
                                std::wstring(key.begin(), key.end() - std::string("_datav1.db").size())));
-        for (int m = 0; m < 32; ++m) {
-            const int id = store.AddMacroNamed(L"long");
-            std::vector<MacroEventRecord> events;
-            for (int i = 0; i < 15; ++i) {
-                events.push_back({.macroId = id, .type = 2, .index = 2 * i, .value = 0x41});
-                events.push_back({.macroId = id, .type = 3, .index = 2 * i + 1, .value = 0x41});
-            }
-            ASSERT_TRUE(store.AddMacroEvents(events));
-        }
+        ASSERT_TRUE(test::FillMacroArea(store));
     }
     env["VANTREL_STAND_IN"] = "receiver,slow";
     env["VANTREL_STAND_IN_REPORT"] = root / "mouse.txt";
