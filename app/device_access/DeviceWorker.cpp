@@ -73,6 +73,11 @@ WaitTicket DeviceWorker::QueueModelChoice(int deviceType) {
     return QueueWaitedTask(DeviceTask{.code = kTaskModel, .deviceType = deviceType});
 }
 
+bool DeviceWorker::IsIdle() {
+    std::lock_guard lock(passMutex_);
+    return runningCode_ == 0 && queue_.Empty();
+}
+
 void DeviceWorker::Run() {
     // The system timer needs no raising here: waits are exact enough on their own.
     std::optional<DeviceTask> task;

@@ -45,6 +45,8 @@ public:
     WaitTicket QueueModelChoice(int deviceType);
 
     std::size_t QueuedTasks() const { return queue_.Size(); }
+    // No task is queued or running (what a running task handed to the window may still be on its way).
+    bool IsIdle();
 
 private:
     void Run() override;

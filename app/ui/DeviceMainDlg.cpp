@@ -21,6 +21,7 @@
 #include "store/ConfigStore.h"
 #include "ui/ControlIds.h"
 #include "ui/MessageBox.h"
+#include "ui/PageControls.h"
 #include "ui/WaitDlg.h"
 
 namespace vantrel {
@@ -81,6 +82,9 @@ MText* Text(MControl* control, Argb colour, int hAlign, int size) {
 }
 
 }  // namespace
+
+const std::array<unsigned, 4> DeviceMainDlg::kPageLayouts{ids::kButtonPage, ids::kDpiPage, ids::kLightingPage,
+                                                          ids::kPerformancePage};
 
 DeviceMainDlg::DeviceMainDlg(ConfigStore* store, Actions actions)
     : store_(store), actions_(std::move(actions)) {}
@@ -180,6 +184,25 @@ void DeviceMainDlg::BuildFrame() {
 
 void DeviceMainDlg::BuildPages() {
     for (const auto& [id, shown] : kPages) CreateControl(L"MTabLayout", id, CRect(), L"", shown ? 1 : 0, 1);
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (auto* layout = As<MPanel>(Control(kPageLayouts[i]))) pages_[i]->Build(*layout);
+}
+
+void DeviceMainDlg::SetPointerSettings(PointerSettings* pointer) {
+    pointer_ = pointer;
+    performancePage_.ShowDesktopPointer();
+}
+
+void DeviceMainDlg::QueueTask(const DeviceTask& task) {
+    if (actions_.queueTask) actions_.queueTask(task);
+}
+
+void DeviceMainDlg::QueueWaitedTask(int code) {
+    if (actions_.queueWaitedTask) ShowWaitDialog(actions_.queueWaitedTask(code));
+}
+
+int DeviceMainDlg::Ask(int text, int caption, int type) {
+    return ShowMessageBox(GetSafeHwnd(), GetLangText(text).c_str(), GetLangText(caption).c_str(), type);
 }
 
 void DeviceMainDlg::BuildTabs() {
@@ -290,6 +313,7 @@ void DeviceMainDlg::UISize(CRect client) {
     place(ids::kNoDevicePanel, CRect(panelLeft, 160, panelLeft + 500, 240));
     place(ids::kNoDeviceText, CRect(panelLeft + 20, 160, panelLeft + 480, 240));
     settings_.Layout(CRect(1, 50, c - 1, d - 40));
+    for (DeviceTabPage* page : pages_) page->Layout(CRect(205, 110, c - 1, d - 30));
 }
 
 // ---- Display states ----
@@ -375,8 +399,23 @@ void DeviceMainDlg::ShowBattery(int level, bool charging) {
 }
 
 void DeviceMainDlg::RefreshPage(DevicePage page) {
-    // The device pages read the store themselves once they exist; the profile list is the frame's.
-    if (page == DevicePage::Profiles) LoadProfileList();
+    switch (page) {
+        case DevicePage::Profiles:
+            LoadProfileList();
+            break;
+        case DevicePage::Buttons:
+            buttonPage_.Load();
+            break;
+        case DevicePage::DpiPerformance:
+            dpiPage_.Load();
+            performancePage_.Load();
+            break;
+        case DevicePage::Lighting:
+            lightingPage_.Load();
+            break;
+        case DevicePage::Macros:
+            break;
+    }
 }
 
 void DeviceMainDlg::CheckStore(const std::string& file) {
@@ -523,6 +562,7 @@ void DeviceMainDlg::ApplyLanguageTexts() {
             tabs_->SetItemText(i, GetLangText(kTabItems[std::size_t(i)].text));
     if (deviceList_) deviceList_->SetVersionDesc(GetLangText(590), GetLangText(591));
     settings_.ApplyTexts();
+    for (DeviceTabPage* page : pages_) page->ApplyTexts();
     LoadProfileList();
 }
 
@@ -584,11 +624,13 @@ void DeviceMainDlg::SelectProfile() {
 
 // ---- Notifications ----
 
-LResult DeviceMainDlg::OnMessage(unsigned id, unsigned code, WParam wParam, LParam) {
+LResult DeviceMainDlg::OnMessage(unsigned id, unsigned code, WParam wParam, LParam lParam) {
     if (id == ids::kTabs) {
         if (code == NOTIFY_CLICK) OnTabSelected(int(wParam));
         return 1;
     }
+    for (DeviceTabPage* page : pages_)
+        if (page->OnNotify(id, code, wParam, lParam)) return 1;
     if (code != NOTIFY_CLICK) return 0;
     if (id == SettingsPage::kReturn) {
         HideSettingsPage();

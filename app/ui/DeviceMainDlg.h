@@ -1,16 +1,21 @@
 #pragma once
 
+#include <array>
 #include <functional>
-#include <vector>
-
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "device_access/DeviceHost.h"
 #include "device_access/WaitDialogTickets.h"
 #include "device_access/WorkerHost.h"
 #include "orv/MDialog.h"
+#include "ui/ButtonPage.h"
+#include "ui/DpiPage.h"
+#include "ui/LightingPage.h"
+#include "ui/PageContext.h"
+#include "ui/PerformancePage.h"
 #include "ui/SettingsPage.h"
 
 namespace Orv {
@@ -32,7 +37,7 @@ class ConfigStore;
 //
 // Threads: the window and everything it calls belong to the user-interface thread. The device side hands
 // its news over as posted closures (see the host interfaces it implements elsewhere).
-class DeviceMainDlg : public Orv::MDialog {
+class DeviceMainDlg : public Orv::MDialog, private PageContext {
 public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 780;
@@ -44,8 +49,10 @@ public:
     // What the window's actions end in. Unset members do nothing: a window built without a device side
     // (tests, the screenshots) still navigates.
     struct Actions {
-        // A task code for the device worker.
-        std::function<void(int code)> queueTask;
+        // A task for the device worker.
+        std::function<void(const DeviceTask& task)> queueTask;
+        // A task the user waits for: its wait dialog's ticket.
+        std::function<WaitTicket(int code)> queueWaitedTask;
         // The user chose a model in the model selector or the device list.
         std::function<void(int deviceType, bool fromSelector)> chooseModel;
         // The user chose a profile (already marked active in the store).
@@ -69,6 +76,8 @@ public:
     void SetActions(Actions actions) { actions_ = std::move(actions); }
     const Actions& GetActions() const { return actions_; }
     void SetStore(ConfigStore* store) { store_ = store; }
+    // The desktop's pointer settings, shown on the performance page; null where there are none.
+    void SetPointerSettings(PointerSettings* pointer);
 
     void InitUI(Orv::CRect client) override;
     void UISize(Orv::CRect client) override;
@@ -113,6 +122,12 @@ public:
     // selects the active profile.
     void LoadProfileList();
 
+    // The device pages, for the tests and the tour.
+    ButtonPage& Buttons() { return buttonPage_; }
+    DpiPage& Dpi() { return dpiPage_; }
+    LightingPage& Lighting() { return lightingPage_; }
+    PerformancePage& Performance() { return performancePage_; }
+
     bool DeviceConnected() const { return deviceConnected_; }
     // A supported mouse, receiver or link was found by the last scan.
     bool DevicePresent() const { return devicePresent_; }
@@ -129,6 +144,19 @@ public:
     static Orv::CString VersionLine(const Orv::CString& word, const Orv::CString& version);
 
 private:
+    // PageContext: what the device pages use of the window.
+    ConfigStore* Store() override { return store_; }
+    int Profile() const override { return currentProfile_; }
+    int DeviceType() const override { return currentDeviceType_; }
+    bool WirelessMode() const override { return wirelessMode_; }
+    const DeviceDescription* Description() const override { return description_ ? &*description_ : nullptr; }
+    PointerSettings* Pointer() override { return pointer_; }
+    void QueueTask(const DeviceTask& task) override;
+    void QueueWaitedTask(int code) override;
+    void ReloadPage(DevicePage page) override { RefreshPage(page); }
+    int Ask(int text, int caption, int type) override;
+    Orv::WindowHandle Window() override { return GetSafeHwnd(); }
+
     void BuildFrame();
     void BuildPages();
     void BuildHomePage();
@@ -142,8 +170,17 @@ private:
     Orv::MControl* Control(unsigned id);
 
     ConfigStore* store_;
+    PointerSettings* pointer_ = nullptr;
     Actions actions_;
     SettingsPage settings_;
+    ButtonPage buttonPage_{*this};
+    DpiPage dpiPage_{*this};
+    LightingPage lightingPage_{*this};
+    PerformancePage performancePage_{*this};
+    // In build order, as they take notifications.
+    const std::array<DeviceTabPage*, 4> pages_{&buttonPage_, &dpiPage_, &lightingPage_, &performancePage_};
+    // The layout each of pages_ is built on.
+    static const std::array<unsigned, 4> kPageLayouts;
     // The language text the connection line shows, so a language switch can say it again.
     int connectionText_ = 50;
     // Refused profile files the user has been told of.

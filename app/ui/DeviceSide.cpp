@@ -33,7 +33,12 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
     bridge_.Connect(&catalogue_, &worker_);
     window_.SetStore(&store_);
     DeviceMainDlg::Actions actions = window_.GetActions();
-    actions.queueTask = [this](int code) { worker_.QueueTask(code); };
+    actions.queueTask = [this](const DeviceTask& task) { worker_.QueueTask(task); };
+    actions.queueWaitedTask = [this](int code) {
+        DeviceTask task;
+        task.code = code;
+        return worker_.QueueWaitedTask(task);
+    };
     actions.chooseModel = [this](int deviceType, bool fromSelector) {
         ChooseModel(deviceType, fromSelector);
     };
@@ -49,10 +54,12 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
         worker_.QueueTask(firmware ? kTaskFirmwareUpdate : kTaskDriverUpdate);
     };
     window_.SetActions(std::move(actions));
+    window_.SetPointerSettings(pointer);
 }
 
 DeviceSide::~DeviceSide() {
     Stop();
+    window_.SetPointerSettings(nullptr);
     bridge_.Connect(nullptr, nullptr);
 }
 
