@@ -202,6 +202,7 @@ void DeviceMainDlg::QueueWaitedTask(int code) {
 }
 
 int DeviceMainDlg::Ask(int text, int caption, int type) {
+    if (actions_.ask) return actions_.ask(text, caption, type);
     return ShowMessageBox(GetSafeHwnd(), GetLangText(text).c_str(), GetLangText(caption).c_str(), type);
 }
 

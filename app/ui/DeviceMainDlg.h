@@ -65,6 +65,8 @@ public:
         std::function<void(bool firmware)> updateConfirmed;
         // The battery level shown changed; -1 when no mouse is connected any more.
         std::function<void(int level, bool charging)> batteryChanged;
+        // Answers the pages' questions in place of the message box (tests); unset: the box asks the user.
+        std::function<int(int text, int caption, int type)> ask;
         // The user agreed to set a refused profile file aside and start the model afresh.
         std::function<void(const std::string& file, int deviceType)> setStoreAside;
     };

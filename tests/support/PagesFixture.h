@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "orv/MPanel.h"
 #include "orv/Manager.h"
@@ -47,6 +48,13 @@ protected:
         backend.standIn = standIn;
         side = std::make_unique<DeviceSide>(*window, std::move(backend), &pointer);
         side->Start();
+        // The pages' questions are answered by `answer`, and recorded.
+        DeviceMainDlg::Actions actions = window->GetActions();
+        actions.ask = [this](int text, int caption, int type) {
+            asked.push_back({text, caption, type});
+            return answer;
+        };
+        window->SetActions(std::move(actions));
         ASSERT_TRUE(PumpUntil([&] { return window->DeviceConnected() && Settled(); }))
             << "the stand-in mouse was never connected";
     }
@@ -96,6 +104,14 @@ protected:
         store().GetConfigValue(Profile(), key, value);
         return value;
     }
+
+    struct Question {
+        int text, caption, type;
+        bool operator==(const Question&) const = default;
+    };
+    std::vector<Question> asked;
+    // 1 = yes, 2 = no, 0 = closed without an answer (Esc).
+    int answer = 1;
 
     UserEnvironment user;
     ScopedProgramFolder folder{BuiltProgramFolder()};
