@@ -1,11 +1,16 @@
 #include "device_access/DeviceTasks.h"
 
 #include <chrono>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "device_access/CThreadBasic.h"
 #include "device_access/SettingsCommands.h"
 #include "shell/AppSettings.h"
+#include "shell/LangText.h"
 #include "shell/PointerValues.h"
+#include "store/ConfigDefaults.h"
 
 namespace vantrel {
 
@@ -195,8 +200,11 @@ void DeviceTasks::Write(int code, unsigned setting, const std::stop_token& stop)
 
 void DeviceTasks::FactoryReset(const std::stop_token& stop) {
     const bool reset = ResetDevice(parts_.transport) || ResetDevice(parts_.transport);
-    // The pointer settings and their stored values are back at their defaults before any page is
-    // reloaded: the reloads run later on the window's thread and read the store then.
+    // The store follows the mouse back to the factory settings, or the pages would show values the
+    // mouse no longer holds and the next profile load would send them back. The pointer settings and
+    // the stored values are back at their defaults before any page is reloaded: the reloads run later
+    // on the window's thread and read the store then.
+    ResetStoredProfile();
     ResetPointerSettings();
     poll_.Forget();
     Refresh({DevicePage::Profiles, DevicePage::Buttons, DevicePage::Macros, DevicePage::DpiPerformance,
@@ -209,21 +217,31 @@ void DeviceTasks::FactoryReset(const std::stop_token& stop) {
     parts_.host.DeviceWriteFinished(result);
 }
 
+void DeviceTasks::ResetStoredProfile() {
+    ConfigStore& store = parts_.store;
+    const int profile = store.GetActiveProfile();
+    // The stored pointer values are the desktop's defaults, which ResetPointerSettings brings about.
+    const PointerProfileTexts texts = ProfileTextsFromPointerValues(PointerSettingValues{});
+    const std::pair<std::wstring, std::wstring> values[] = {
+        {std::wstring(kMouseSpeedKey), texts.speed},
+        {std::wstring(kMouseSensitivityKey), texts.sensitivity},
+        {std::wstring(kWheelScrollFlagKey), texts.scrollFlag},
+        {std::wstring(kWheelScrollLinesKey), texts.scrollLines},
+        {std::wstring(kDoubleClickTimeKey), texts.doubleClick},
+    };
+    // A model without lighting has no lighting rows to reset.
+    std::vector<LightRecord> lights;
+    if (store.CountLights(profile) > 0)
+        lights = DefaultLightRows(profile, {GetLangText(280), GetLangText(281), GetLangText(282)});
+    if (!store.ResetProfile(profile, values, lights))
+        std::fprintf(stderr, "vantrel: profile %d could not be reset to its defaults\n", profile);
+}
+
 void DeviceTasks::ResetPointerSettings() {
     if (!parts_.pointer) return;
     const PointerSettingChanges changes = ChangesToDefaults(parts_.pointer->Read());
     if (changes == PointerSettingChanges{}) return;
     parts_.pointer->Apply(changes);
-    const PointerProfileTexts texts = ProfileTextsFromPointerValues(PointerSettingValues{});
-    ConfigStore& store = parts_.store;
-    const int profile = store.GetActiveProfile();
-    if (changes.speed) store.SetConfigValue(profile, kMouseSpeedKey, texts.speed);
-    if (changes.enhancedPrecision) store.SetConfigValue(profile, kMouseSensitivityKey, texts.sensitivity);
-    if (changes.wheel) {
-        store.SetConfigValue(profile, kWheelScrollFlagKey, texts.scrollFlag);
-        store.SetConfigValue(profile, kWheelScrollLinesKey, texts.scrollLines);
-    }
-    if (changes.doubleClickMs) store.SetConfigValue(profile, kDoubleClickTimeKey, texts.doubleClick);
 }
 
 }  // namespace vantrel

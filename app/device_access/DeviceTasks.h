@@ -42,6 +42,7 @@ private:
     void ProfileChosen(const std::stop_token& stop);
     void Write(int code, unsigned setting, const std::stop_token& stop);
     void FactoryReset(const std::stop_token& stop);
+    void ResetStoredProfile();
     void ResetPointerSettings();
 
     // Enumerates again; the pages then show the store, so the mouse's next report is news.

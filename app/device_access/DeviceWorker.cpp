@@ -94,16 +94,30 @@ void DeviceWorker::Run() {
     }
     const std::stop_token stop = StopToken();
     if (stop.stop_requested() || !queue_.Empty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (task) lastTaskEnd_ = now;
+    // The store's log is copied into its file once the user has left the pages alone for a moment, so
+    // the copy never stalls a write made on the window's thread.
+    const auto quietFrom = lastTaskEnd_ + kCheckpointQuiet;
+    if (quietFrom <= now && !checkpointed_) {
+        parts_.store.Checkpoint();
+        checkpointed_ = true;
+    } else if (task) {
+        checkpointed_ = false;
+    }
+    std::optional<std::chrono::steady_clock::time_point> until;
+    if (!checkpointed_) until = quietFrom;
     if (parts_.catalogue.DevicePresent()) {
         poll_.Poll(stop);
         // Until the next poll only a task can give work: a mouse that is listened to five times a second
         // does not wake the worker thirty times.
-        queue_.WaitWhileEmpty(stop, poll_.NextDue());
+        const auto due = poll_.NextDue();
+        queue_.WaitWhileEmpty(stop, until ? std::min(*until, due) : due);
         return;
     }
     // Nothing to listen to and nothing to do: sleep until a task comes (an arrival queues one), so an
     // idle program without a mouse costs no CPU at all.
-    queue_.WaitWhileEmpty(stop);
+    queue_.WaitWhileEmpty(stop, until);
 }
 
 }  // namespace vantrel

@@ -23,6 +23,8 @@ namespace vantrel {
 class DeviceWorker final : private CThreadBasic {
 public:
     static constexpr std::chrono::milliseconds kPassInterval{30};
+    // How long the worker waits after its last task before it checkpoints the store.
+    static constexpr std::chrono::milliseconds kCheckpointQuiet{1000};
 
     explicit DeviceWorker(const WorkerParts& parts);
     ~DeviceWorker();
@@ -62,6 +64,9 @@ private:
 
     WorkerParts parts_;
     TaskQueue queue_;
+    // Worker thread only.
+    std::chrono::steady_clock::time_point lastTaskEnd_{};
+    bool checkpointed_ = true;
     std::atomic<WaitTicket> lastTicket_{0};
     DeviceWrites writes_;
     NotificationPoll poll_;

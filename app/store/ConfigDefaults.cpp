@@ -75,4 +75,37 @@ std::wstring ConfigValueFromInt(int value) {
     return std::to_wstring(value);
 }
 
+std::vector<LightRecord> DefaultLightRows(int profile, const std::array<std::wstring, 3>& names) {
+    struct Mode {
+        int configFunc;
+        int reserved;
+    };
+    // Feature bits: 1 brightness, 2 speed, 0x10 colour.
+    constexpr Mode kModes[] = {{0, 280}, {19, 281}, {18, 282}, {3, 283}, {3, 284}, {19, 285}, {3, 286}};
+    const std::wstring_view kStoredNames[] = {L"",
+                                              L"",
+                                              L"",
+                                              L"\u5149\u8C31\u5FAA\u73AF",
+                                              L"\u6D41\u5149",
+                                              L"\u5355\u8272\u8DD1\u9A6C",
+                                              L"\u9713\u8679"};
+    std::vector<LightRecord> rows;
+    for (int mode = 0; mode < int(std::size(kModes)); ++mode) {
+        LightRecord& row = rows.emplace_back();
+        row.profile = profile;
+        row.name = mode < 3 ? names[std::size_t(mode)] : std::wstring(kStoredNames[mode]);
+        row.mode = mode;
+        row.brightness = 255;
+        row.speed = 127;
+        row.direction = 0;
+        row.colorful = 1;
+        row.colorIndex = 0;
+        row.colorValue = 0xFF;
+        row.configFunc = kModes[mode].configFunc;
+        row.reserved = kModes[mode].reserved;
+        row.status = 0;
+    }
+    return rows;
+}
+
 }  // namespace vantrel

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "store/StoreRecords.h"
 
 namespace vantrel {
 
@@ -23,5 +27,10 @@ std::span<const ConfigDefault, kConfigKeyCount> ConfigDefaults();
 int ConfigValueToInt(std::wstring_view text);
 // The text a number is stored as ("%d").
 std::wstring ConfigValueFromInt(int value);
+
+// The lighting modes a profile starts with, mode 0 to 6 in order, none of them active yet. The first
+// three are stored under their names in the current language (`names`); the others under the names the
+// mouse's own software has always given them. `reserved` carries each mode's language text number.
+std::vector<LightRecord> DefaultLightRows(int profile, const std::array<std::wstring, 3>& names);
 
 }  // namespace vantrel

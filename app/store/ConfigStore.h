@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/SQLiteDB.h"
@@ -68,6 +69,11 @@ public:
         return fn(db_);
     }
 
+    // Copies what the write-ahead log holds into the database file, when anything was written since the
+    // last time. The device worker calls it when it is idle, so that the copy (several milliseconds)
+    // never falls to a write made while the user drags a slider.
+    void Checkpoint();
+
     static std::string ToUtf8(std::wstring_view text);
     static std::wstring FromUtf8(std::string_view text);
 
@@ -87,6 +93,12 @@ public:
     bool HasProfile(int profile);
     // Inserts a row for every configuration key with its default; all or nothing.
     bool InsertDefaultConfig(int profile);
+    // A profile back at its defaults, as a factory reset leaves the mouse, in one transaction: every
+    // configuration key at its default and then at `values` (key, text), no button assignments, and
+    // `lights` as its lighting rows with mode 0 active. Name and macros stay. False, with nothing
+    // changed, for a profile that does not exist or any failure.
+    bool ResetProfile(int profile, std::span<const std::pair<std::wstring, std::wstring>> values,
+                      std::span<const LightRecord> lights);
     // When the model has no profile yet, creates the five default profiles named from `word` (language
     // text 60), each with its defaults, and makes the first one active, all in one transaction. True
     // when the model has profiles afterwards, made now or earlier.
@@ -115,6 +127,9 @@ public:
     int CountLights(int profile);
     // The new light id, or 0.
     int AddLight(const LightRecord& record);
+    // Adds every row (each with its own profile) and makes `activeMode` the active one of the first
+    // row's profile, in one transaction; false, with none added, on any failure.
+    bool AddLights(std::span<const LightRecord> records, int activeMode);
     // Sets brightness, speed, direction, colorful, colour index, colour value, config function and
     // reserved from the record; name and status stay. False when the profile has no such mode.
     bool UpdateLight(int profile, int mode, const LightRecord& record);
@@ -167,6 +182,8 @@ private:
     SQLiteDB db_;
     mutable std::mutex lock_;
     std::string path_;
+    // The connection's change count at the last checkpoint.
+    long long checkpointedChanges_ = 0;
 };
 
 // The program's one store, made on first use and closed at exit.

@@ -8,9 +8,6 @@ using namespace store_sql;
 namespace {
 
 constexpr const char* kCountLights = "select count(*) FROM t_light_data WHERE profile = ?";
-constexpr const char* kInsertLight =
-    "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, colorindex, "
-    "color_value, config_func, reserved, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
 constexpr const char* kUpdateLight =
     "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, colorindex = ?, "
     "color_value = ?, config_func = ?, reserved = ? WHERE profile = ? and mode = ?";
@@ -49,9 +46,23 @@ int ConfigStore::CountLights(int profile) {
 
 int ConfigStore::AddLight(const LightRecord& record) {
     std::lock_guard lock(lock_);
-    return RunInsert(db_, kInsertLight, record.profile, Utf8(record.name), record.mode, record.brightness,
-                     record.speed, record.direction, record.colorful, record.colorIndex, record.colorValue,
-                     record.configFunc, record.reserved, record.status);
+    SQLiteAutoTransaction transaction(&db_);
+    if (!transaction.IsActive() || !InsertLight(db_, record)) return 0;
+    const int id = InsertedId(db_);
+    return id != 0 && transaction.Commit() ? id : 0;
+}
+
+bool ConfigStore::AddLights(std::span<const LightRecord> records, int activeMode) {
+    std::lock_guard lock(lock_);
+    if (records.empty()) return false;
+    SQLiteAutoTransaction transaction(&db_);
+    if (!transaction.IsActive()) return false;
+    for (const LightRecord& record : records) {
+        if (!InsertLight(db_, record)) return false;
+    }
+    const int profile = records.front().profile;
+    return RunWrite(db_, kClearActiveLight, 0, profile) &&
+           RunUpdate(db_, kSetActiveLight, 1, profile, activeMode) && transaction.Commit();
 }
 
 bool ConfigStore::UpdateLight(int profile, int mode, const LightRecord& record) {

@@ -94,6 +94,38 @@ bool ConfigStore::InsertDefaultConfig(int profile) {
     return InsertDefaultConfigLocked(profile);
 }
 
+bool ConfigStore::ResetProfile(int profile, std::span<const std::pair<std::wstring, std::wstring>> values,
+                               std::span<const LightRecord> lights) {
+    std::lock_guard lock(lock_);
+    SQLiteAutoTransaction transaction(&db_);
+    SQLiteStatement exists;
+    if (!transaction.IsActive() || !PrepareBound(db_, exists, kProfileExists, profile) ||
+        exists.Step() != SQLITE_ROW)
+        return false;
+    exists.Finalize();
+    if (!RunWrite(db_, "DELETE FROM t_configdata WHERE profile = ?", profile) ||
+        !InsertDefaultConfigLocked(profile))
+        return false;
+    for (const auto& [key, value] : values)
+        if (!RunUpdate(db_, kUpdateConfig, Utf8(value), profile, Utf8(key))) return false;
+    if (!RunWrite(db_, "DELETE FROM t_key_macro_data WHERE profile = ?", profile) ||
+        !RunWrite(db_, "DELETE FROM t_light_data WHERE profile = ?", profile))
+        return false;
+    for (const LightRecord& light : lights) {
+        LightRecord row = light;
+        row.profile = profile;
+        row.status = light.mode == 0 ? 1 : 0;
+        if (!InsertLight(db_, row)) return false;
+    }
+    return transaction.Commit();
+}
+
+void ConfigStore::Checkpoint() {
+    std::lock_guard lock(lock_);
+    if (!db_.IsOpen() || db_.IsReadOnly() || db_.TotalChanges() == checkpointedChanges_) return;
+    if (db_.Execute("PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK) checkpointedChanges_ = db_.TotalChanges();
+}
+
 bool ConfigStore::InsertDefaultConfigLocked(int profile) {
     SQLiteAutoTransaction transaction(&db_);
     SQLiteStatement statement;

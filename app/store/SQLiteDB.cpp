@@ -73,6 +73,9 @@ bool SQLiteDB::Open(const char* path, int flags) {
     }
     readOnly_ = !logged || sqlite3_db_readonly(handle_, "main") == 1;
     Execute("PRAGMA synchronous=NORMAL");
+    // The owner checkpoints when it is idle; the log's own checkpoint, which would fall to whichever
+    // write crosses the limit, is only a bound for a log that is never idle.
+    if (logged) Execute("PRAGMA wal_autocheckpoint=4000");
     if (Execute("SELECT count(*) FROM sqlite_master") != SQLITE_OK) return refuse(sqlite3_errmsg(handle_));
     return true;
 }
@@ -82,6 +85,10 @@ bool SQLiteDB::Close() {
     if (sqlite3_close(handle_) != SQLITE_OK) return false;
     handle_ = nullptr;
     return true;
+}
+
+long long SQLiteDB::TotalChanges() const {
+    return handle_ ? sqlite3_total_changes64(handle_) : 0;
 }
 
 bool SQLiteDB::IsReadOnly() const {

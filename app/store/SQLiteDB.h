@@ -41,6 +41,8 @@ public:
     std::int64_t LastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE; 0 without a connection.
     int Changes() const;
+    // Rows changed through this connection since it was opened.
+    long long TotalChanges() const;
 
     // The reason the last Open failed, or SQLite's message for the last failed call.
     std::string LastError() const;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "store/SQLiteDB.h"
+#include "store/StoreRecords.h"
 #include "text/Utf8.h"
 
 // Helpers shared by the store's operations: binding by position, stepping and reading columns with the
@@ -75,6 +76,18 @@ inline std::wstring ColumnString(const SQLiteStatement& statement, int column) {
 
 inline std::string Utf8(std::wstring_view text) {
     return text::ToUtf8(text);
+}
+
+// One lighting row as it is, status included.
+inline bool InsertLight(SQLiteDB& db, const LightRecord& record) {
+    return RunWrite(
+        db,
+        "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, colorful, "
+        "colorindex, color_value, config_func, reserved, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?);",
+        record.profile, Utf8(record.name), record.mode, record.brightness, record.speed, record.direction,
+        record.colorful, record.colorIndex, record.colorValue, record.configFunc, record.reserved,
+        record.status);
 }
 
 }  // namespace vantrel::store_sql

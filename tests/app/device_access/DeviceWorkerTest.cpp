@@ -12,6 +12,7 @@
 #include "device_access/TaskQueue.h"
 #include "device_access/WaitDialogTickets.h"
 #include "shell/AppSettings.h"
+#include "store/ConfigDefaults.h"
 #include "support/MacroAreaFill.h"
 #include "support/TempDir.h"
 
@@ -486,6 +487,56 @@ TEST(DeviceWorker, PointerTasksSetTheDesktopAndTheResetStoresTheDefaults) {
     ASSERT_TRUE(rig.RunTask(kTaskDriverUpdate));
     ASSERT_EQ(rig.host.Calls(Kind::Update).size(), 1u);
     EXPECT_EQ(rig.host.Calls(Kind::Update)[0].a, static_cast<int>(UpdatePackage::Driver));
+}
+
+TEST(DeviceWorker, TheFactoryResetPutsTheActiveProfileBackAtItsDefaultsInTheStore) {
+    WorkerRig rig;
+    ConfigStore& store = rig.parts.store;
+    std::vector<ProfileRecord> profiles;
+    store.LoadProfiles(profiles);
+    ASSERT_GE(profiles.size(), 2u);
+    const int other = profiles[1].profile;
+    ASSERT_NE(other, rig.profile);
+    for (const int profile : {rig.profile, other}) {
+        rig.Store({{L"dpi_group1_value", L"3250"}, {L"report_rate", L"4"}, {L"sleep_light", L"20"}}, profile);
+        KeyAssignmentRecord key;
+        key.profile = profile;
+        key.keyCode = 3;
+        key.macroType = 2;
+        key.macroValue = 4;
+        ASSERT_NE(store.SaveKeyAssignment(key), 0);
+        ASSERT_TRUE(store.AddLights(DefaultLightRows(profile, {L"Off", L"Static", L"Breathing"}), 2));
+        LightRecord light;
+        ASSERT_TRUE(store.GetLight(profile, 1, light));
+        light.colorValue = 0x123456;
+        ASSERT_TRUE(store.UpdateLight(profile, 1, light));
+    }
+    rig.worker.Start();
+    ASSERT_TRUE(rig.RunTask(kTaskFactoryReset));
+
+    for (const ConfigDefault& row : ConfigDefaults()) {
+        if (row.key.starts_with(L"mouse_") || row.key.starts_with(L"wheel_") ||
+            row.key == L"doubleclick_time")
+            continue;
+        EXPECT_EQ(rig.Stored(row.key), row.value) << ConfigStore::ToUtf8(row.key);
+    }
+    std::vector<KeyAssignmentRecord> keys;
+    EXPECT_EQ(store.ListKeyAssignments(rig.profile, keys), 0);
+    LightRecord light;
+    ASSERT_TRUE(store.GetLight(rig.profile, 1, light));
+    EXPECT_EQ(light.colorValue, 0xFF);
+    EXPECT_EQ(store.GetActiveLightMode(rig.profile), 0);
+    std::vector<LightRecord> lights;
+    EXPECT_EQ(store.ListLights(rig.profile, lights), 7);
+    // The pages are reloaded after the store is reset, so they show what the mouse now holds.
+    ASSERT_FALSE(Pages(rig.host).empty());
+
+    // Only the active profile is the mouse's.
+    std::wstring value;
+    store.GetConfigValue(other, L"dpi_group1_value", value);
+    EXPECT_EQ(value, L"3250");
+    EXPECT_EQ(store.ListKeyAssignments(other, keys), 1);
+    EXPECT_EQ(store.GetActiveLightMode(other), 2);
 }
 
 TEST(CThreadBasic, StopWakesALongSleepAndJoins) {
