@@ -97,7 +97,7 @@ void LightingPage::Build(MPanel& page) {
     if (auto* palette =
             dynamic_cast<PaletteBar*>(page.CreateControl(L"PaletteBar", kPalette, CRect(), L"", 1, 1)))
         palette->SetImage(L"img_lightslider_bar.png", 1);
-    if (auto* preview = dynamic_cast<CArea*>(page.CreateArea(L"CArea", kPreview, CRect(), L"", 1, 1)))
+    if (auto* preview = dynamic_cast<CArea*>(page.CreateControl(L"CArea", kPreview, CRect(), L"", 1, 1)))
         preview->SetTransparent(0, 0, kPreviewStart);
     const wchar_t* const channels[] = {L"R", L"G", L"B"};
     for (unsigned i = 0; i < 3; ++i) {

@@ -367,7 +367,11 @@ void MControl::UpdateControl(int invalidate, int force) {
 }
 
 void MControl::UpdateControl(CRect rect, int force, int invalidate) {
-    if (!m_visible && !force) return;
+    if (!m_visible && !force) {
+        // Nothing to repaint now, but what the cache holds is out of date for when it shows again.
+        if (invalidate) SetUpdate(0, 0);
+        return;
+    }
     if (m_parent) m_parent->OnControlUpdate(rect, invalidate, this);
 }
 

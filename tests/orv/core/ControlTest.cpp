@@ -251,6 +251,14 @@ TEST(ControlTest, DrawingIsCachedUntilInvalidatedOrResized) {
         {"cached again", [] {}, 2},
         {"resized", [&] { probe.SetControlRect(CRect(5, 5, 35, 35)); }, 3},
         {"hidden", [&] { probe.SetControlVisible(0); }, 3},
+        // A change made while hidden shows once the control does.
+        {"changed while hidden, shown",
+         [&] {
+             probe.UpdateControl(1, 0);
+             probe.SetControlVisible(1);
+         },
+         4},
+        {"hidden again", [&] { probe.SetControlVisible(0); }, 4},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
