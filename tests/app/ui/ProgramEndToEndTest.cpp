@@ -172,6 +172,31 @@ TEST_F(ProgramEndToEndTest, SigtermDuringAMacroUploadEndsAfterItWithTheWholeArea
     EXPECT_NE(report.str().find("macro_area_complete=1\n"), std::string::npos) << report.str();
 }
 
+// What a user does on the pages reaches the mouse: a lighting effect chosen from the list.
+TEST_F(ProgramEndToEndTest, ChangesMadeOnThePagesReachTheMouse) {
+    WriteSettings("");
+    env["VANTREL_STAND_IN_REPORT"] = root / "mouse.txt";
+    auto program = Start();
+    ASSERT_TRUE(WindowShows(30s));
+    const std::string window = VisibleWindow();
+    // The pages come forward once the mouse is connected.
+    std::this_thread::sleep_for(2500ms);
+    const auto click = [&](int x, int y) {
+        session.Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        std::this_thread::sleep_for(400ms);
+    };
+    // The lighting tab, its effect list, the next effect.
+    click(96, 320);
+    click(675, 215);
+    session.Xdo({"key", "Down", "Return"});
+    std::this_thread::sleep_for(800ms);
+
+    EXPECT_EQ(Ended(*program), 0);
+    std::stringstream report;
+    report << std::ifstream(root / "mouse.txt").rdbuf();
+    EXPECT_NE(report.str().find("light_mode=1\n"), std::string::npos) << report.str();
+}
+
 // The walk scripts/run takes on a machine without a screen: every page rendered into the folder, which
 // is printed, and the program ends by itself with 0.
 TEST_F(ProgramEndToEndTest, TheTourWritesAPictureOfEachPageAndEnds) {
