@@ -176,7 +176,7 @@ private:
     Actions actions_;
     SettingsPage settings_;
     ButtonPage buttonPage_{*this};
-    DpiPage dpiPage_{*this};
+    DpiPage dpiPage_{*this, [this](int rate) { performancePage_.ShowReportRate(rate); }};
     LightingPage lightingPage_{*this};
     PerformancePage performancePage_{*this};
     // In build order, as they take notifications.
