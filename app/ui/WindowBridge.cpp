@@ -83,12 +83,17 @@ void WindowBridge::DeviceWriteFinished(const DeviceWriteResult&) {
     // What the pages make of a write (refused macros, a failure notice) comes with the pages.
 }
 
-void WindowBridge::ShowDpiStage(int, int) {
-    // Shown by the DPI page, which comes with its own issue.
+void WindowBridge::ShowDpiStage(int profile, int stage) {
+    // A report that arrives after another profile was chosen belongs to a profile no longer shown.
+    Post([this, profile, stage] {
+        if (profile == window_.GetCurrentProfile()) window_.Dpi().ShowStage(stage);
+    });
 }
 
-void WindowBridge::ShowReportRate(int, int) {
-    // Shown by the DPI page, which comes with its own issue.
+void WindowBridge::ShowReportRate(int profile, int rateCode) {
+    Post([this, profile, rateCode] {
+        if (profile == window_.GetCurrentProfile()) window_.Dpi().ShowReportRate(rateCode);
+    });
 }
 
 void WindowBridge::ShowBattery(int deviceType, int level, bool charging) {

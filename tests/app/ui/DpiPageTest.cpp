@@ -10,6 +10,7 @@
 #include "orv/MComboBox.h"
 #include "orv/ReporteCtrl.h"
 #include "support/PagesFixture.h"
+#include "ui/WindowBridge.h"
 
 namespace vantrel {
 namespace {
@@ -256,6 +257,36 @@ TEST_F(DpiPageTest, PowerSavingIsOutOfReachAt1000HzAndComesBackWithTheProfilesCh
     EXPECT_TRUE(powerSaving->IsEnabled());
     EXPECT_EQ(powerSaving->GetCheck(), 1);
     Settle();
+}
+
+// ---- What the mouse reports on its own ----
+
+TEST_F(DpiPageTest, TheMousesOwnButtonsShowOnThePage) {
+    ASSERT_TRUE(standIn->PressDpiButton());
+    const int stage = standIn->State().activeDpiStage;
+    EXPECT_TRUE(PumpUntil([&] { return stages().GetSelectItem() == stage; }));
+    EXPECT_EQ(SliderValue(), stages().GetDPIValue(stage) / 50);
+
+    ASSERT_TRUE(standIn->SwitchReportRate());
+    const int rate = standIn->State().activeReportRate;
+    EXPECT_TRUE(PumpUntil([&] { return rates().GetItemKeyValue(rates().GetSelectItem()) == rate; }));
+    Settle();
+}
+
+TEST_F(DpiPageTest, AReportForAnotherProfileIsNotShown) {
+    WindowBridge bridge(*window, MessageLoop::Current().Ref());
+    bridge.ShowDpiStage(Profile() + 1, 4);
+    bridge.ShowReportRate(Profile() + 1, 4);
+    OrvTest::Drain();
+    EXPECT_EQ(stages().GetSelectItem(), 1);
+    EXPECT_EQ(rates().GetSelectItem(), -1);
+
+    bridge.ShowDpiStage(Profile(), 4);
+    bridge.ShowReportRate(Profile(), 4);
+    OrvTest::Drain();
+    EXPECT_EQ(stages().GetSelectItem(), 4);
+    EXPECT_EQ(SliderValue(), 6400 / 50);
+    EXPECT_EQ(rates().GetItemKeyValue(rates().GetSelectItem()), 4);
 }
 
 }  // namespace
