@@ -186,13 +186,20 @@ void PointerPanel::ShowDesktop() {
 
 void PointerPanel::LoadProfile() {
     PointerProfileTexts texts;
+    bool read = false;
     if (ConfigStore* store = context_.Store()) {
         const int profile = context_.Profile();
-        store->GetConfigValue(profile, kMouseSpeedKey, texts.speed);
-        store->GetConfigValue(profile, kMouseSensitivityKey, texts.sensitivity);
-        store->GetConfigValue(profile, kWheelScrollFlagKey, texts.scrollFlag);
-        store->GetConfigValue(profile, kWheelScrollLinesKey, texts.scrollLines);
-        store->GetConfigValue(profile, kDoubleClickTimeKey, texts.doubleClick);
+        read |= store->GetConfigValue(profile, kMouseSpeedKey, texts.speed);
+        read |= store->GetConfigValue(profile, kMouseSensitivityKey, texts.sensitivity);
+        read |= store->GetConfigValue(profile, kWheelScrollFlagKey, texts.scrollFlag);
+        read |= store->GetConfigValue(profile, kWheelScrollLinesKey, texts.scrollLines);
+        read |= store->GetConfigValue(profile, kDoubleClickTimeKey, texts.doubleClick);
+    }
+    // A profile the store cannot give (none open, or no such profile) asks nothing of the desktop: its
+    // missing texts would otherwise read as values and overwrite the user's settings.
+    if (!read) {
+        ShowDesktop();
+        return;
     }
     const PointerSettingValues values = PointerValuesFromProfile(texts);
     Show(values);

@@ -240,6 +240,16 @@ TEST_F(PerformancePageTest, AProfileLoadShowsItsValuesAndAppliesAllFiveInOneTask
     EXPECT_EQ(Get<MSlider>(kDoubleClick)->GetProgress(), 9);
 }
 
+TEST_F(PerformancePageTest, AProfileTheStoreCannotGiveChangesNothingOnTheDesktop) {
+    Applied();
+    pointer.current = Unusual();
+    ASSERT_TRUE(store().CloseDatabase());
+    window->RefreshPage(DevicePage::DpiPerformance);
+    EXPECT_TRUE(Applied().empty());
+    EXPECT_EQ(pointer.current, Unusual());
+    EXPECT_EQ(Title(kSpeedValue), L"4");
+}
+
 // A desktop with values of its own when the program starts.
 class PointerAtStartTest : public PerformancePageTest {
 public:
