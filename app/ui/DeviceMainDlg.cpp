@@ -18,6 +18,7 @@
 #include "orv/Notify.h"
 #include "shell/Folders.h"
 #include "shell/LangText.h"
+#include "shell/PointerValues.h"
 #include "store/ConfigStore.h"
 #include "ui/ControlIds.h"
 #include "ui/MessageBox.h"
@@ -598,9 +599,20 @@ void DeviceMainDlg::LoadProfileList() {
     const CString word = GetLangText(60);
     std::vector<ProfileRecord> list;
     store_->LoadProfiles(list);
-    if (list.empty()) {
-        store_->CreateDefaultProfiles(word);
+    if (list.empty() && store_->CreateDefaultProfiles(word)) {
         store_->LoadProfiles(list);
+        // New profiles start with the desktop's pointer settings, so loading one leaves the desktop as
+        // the user had it rather than at the program's defaults.
+        if (pointer_) {
+            const PointerProfileTexts texts = ProfileTextsFromPointerValues(pointer_->Read());
+            for (const ProfileRecord& profile : list) {
+                store_->SetConfigValue(profile.profile, kMouseSpeedKey, texts.speed);
+                store_->SetConfigValue(profile.profile, kMouseSensitivityKey, texts.sensitivity);
+                store_->SetConfigValue(profile.profile, kWheelScrollFlagKey, texts.scrollFlag);
+                store_->SetConfigValue(profile.profile, kWheelScrollLinesKey, texts.scrollLines);
+                store_->SetConfigValue(profile.profile, kDoubleClickTimeKey, texts.doubleClick);
+            }
+        }
     }
     profiles_->DelAllItems();
     for (const ProfileRecord& profile : list)

@@ -15,7 +15,9 @@
 #include "shell/Folders.h"
 #include "shell/LangText.h"
 #include "shell/Language.h"
+#include "shell/PointerValues.h"
 #include "store/ConfigStore.h"
+#include "support/FakePointerSettings.h"
 #include "support/ProgramFolder.h"
 #include "support/TempDir.h"
 #include "support/UserEnvironment.h"
@@ -196,10 +198,24 @@ TEST_F(MainWindowTest, AnEmptyStoreGetsFiveProfilesAndTheActiveOneIsSelected) {
     DeviceMainDlg::Actions actions;
     actions.profileChosen = [&chosen](int profile) { chosen = profile; };
     DeviceMainDlg& w = Make(&store, actions);
+    // The new profiles start with the desktop's pointer settings, so loading one changes nothing there.
+    FakePointerSettings desktop({14, false, {WheelMode::Screen, 3}, 410});
+    w.SetPointerSettings(&desktop);
     w.LoadProfileList();
+    w.SetPointerSettings(nullptr);
     auto* selector = dynamic_cast<MComboBox*>(w.GetPaintManager().GetControl(ids::kProfileSelector));
     ASSERT_NE(selector, nullptr);
     ASSERT_EQ(selector->GetCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const int profile = int(selector->GetItemData(i));
+        PointerProfileTexts stored;
+        store.GetConfigValue(profile, kMouseSpeedKey, stored.speed);
+        store.GetConfigValue(profile, kMouseSensitivityKey, stored.sensitivity);
+        store.GetConfigValue(profile, kWheelScrollFlagKey, stored.scrollFlag);
+        store.GetConfigValue(profile, kWheelScrollLinesKey, stored.scrollLines);
+        store.GetConfigValue(profile, kDoubleClickTimeKey, stored.doubleClick);
+        EXPECT_EQ(PointerValuesFromProfile(stored), desktop.current) << profile;
+    }
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(selector->GetItemText(i), GetLangText(60) + L" " + std::to_wstring(i + 1)) << i;
     EXPECT_EQ(selector->GetCurData(), 1);
