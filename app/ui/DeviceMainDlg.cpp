@@ -450,6 +450,8 @@ void DeviceMainDlg::SetOfferedVersions(CString driver, CString firmware) {
 }
 
 LResult DeviceMainDlg::OnWindowMessage(MessageId msg, WParam wParam, LParam lParam) {
+    for (DeviceTabPage* page : pages_)
+        if (page->OnWindowMessage(msg, wParam, lParam)) return 1;
     switch (msg) {
         case kDisconnectNotice: {
             if (wParam == 1 || wParam == 2 || wParam == 3) {

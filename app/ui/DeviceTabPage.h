@@ -32,6 +32,9 @@ public:
     virtual void ApplyTexts() = 0;
     // A notification of control `id`; false when the control is not the page's.
     virtual bool OnNotify(unsigned id, unsigned code, Orv::WParam wParam, Orv::LParam lParam) = 0;
+    // A message of the window before the window and its controls see it (a page that waits for a key
+    // reads the key messages here); true when the page took it and nobody else may.
+    virtual bool OnWindowMessage(Orv::MessageId, Orv::WParam, Orv::LParam) { return false; }
 
 protected:
     PageContext& context_;
