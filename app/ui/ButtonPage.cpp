@@ -4,7 +4,6 @@
 #include <array>
 
 #include "orv/Area.h"
-#include "orv/Format.h"
 #include "orv/MButton.h"
 #include "orv/MComboBox.h"
 #include "orv/MEdit.h"
@@ -559,13 +558,18 @@ void ButtonPage::ApplyDisabled() {
 }
 
 void ButtonPage::RestoreButton() {
-    if (context_.Ask(kConfirmRestore, 120, kTwoButtons) != 1) return;
     ConfigStore* store = context_.Store();
     if (!store) return;
-    // Without a row the button does its factory function, on the mouse and in the editor.
+    // Without a row the button does its factory function, on the mouse and in the editor. That can take
+    // the left click too: a button that was given it while the left button does something else.
     KeyAssignmentRecord row;
     row.profile = context_.Profile();
     row.keyCode = selected_;
+    if (!KeepsLeftClick(Rows(), Buttons(), row)) {
+        context_.Ask(kLeftClickNeeded, kLeftClickCaption, kOneButton);
+        return;
+    }
+    if (context_.Ask(kConfirmRestore, 120, kTwoButtons) != 1) return;
     store->SaveKeyAssignment(row);
     LoadLabels();
     ShowKeyAssignment();

@@ -259,8 +259,17 @@ TEST_F(ButtonPageTest, NoChangeTakesTheLastLeftClick) {
             EXPECT_EQ(Get<MComboBox>(P::kFunctionSelector)->GetCurData(), 1);
         }
     }
-    // Restoring can only bring left clicks back.
+    // Restoring the button that was given the left click would take it too.
     answer = 1;
+    asked.clear();
+    const std::vector<KeyAssignmentRecord> before = Rows();
+    Select(2);
+    Notify(P::kResetButton);
+    Settle();
+    EXPECT_EQ(asked, (std::vector<Question>{{222, 223, 0}}));
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(SlotOf(2), left);
+    // Restoring the left button brings its left click back; then the other may go.
     Select(0);
     Notify(P::kResetButton);
     Select(2), Choose(P::kTypeSelector, 10);
