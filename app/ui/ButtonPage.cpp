@@ -647,6 +647,12 @@ void ButtonPage::Captured(int virtualKey) {
 
 bool ButtonPage::OnWindowMessage(MessageId msg, WParam wParam, LParam) {
     if (!capture_.IsActive()) return false;
+    // Another tab may have hidden the page while its edit kept the focus.
+    MEdit* edit = capture_.Active() == KeyCapture::Target::KeyboardKey ? keyEdit_ : fireKeyEdit_;
+    if (!page_ || !page_->IsVisible() || !edit || !edit->IsVisible()) {
+        EndCapture();
+        return false;
+    }
     switch (msg) {
         case Msg::KeyDown:
         case Msg::SysKeyDown:

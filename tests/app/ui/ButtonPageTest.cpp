@@ -367,6 +367,11 @@ TEST_F(ButtonPageTest, KeyCaptureReadsTheWindowsKeysOnlyWhileItsEditHasTheFocus)
     window->SendMessageW(Msg::Activate, 0);
     PressKey('E');
     EXPECT_EQ(Text(P::kKeyEdit), L"D") << "nothing is captured once the window lost the focus";
+    Focus(P::kKeyEdit);
+    Notify(ids::kTabs, NOTIFY_CLICK, 2);  // the DPI page
+    PressKey('F');
+    Notify(ids::kTabs, NOTIFY_CLICK, 1);
+    EXPECT_EQ(Text(P::kKeyEdit), L"D") << "nothing is captured while the page is hidden";
 
     Notify(P::kApplyKey);
     Settle();
