@@ -156,6 +156,7 @@ private:
     void QueueTask(const DeviceTask& task) override;
     void QueueWaitedTask(int code) override;
     void ReloadPage(DevicePage page) override { RefreshPage(page); }
+    void LightModeChanged() override { performancePage_.ShowLightMode(); }
     int Ask(int text, int caption, int type) override;
     Orv::WindowHandle Window() override { return GetSafeHwnd(); }
 

@@ -73,7 +73,9 @@ int DpiPage::StoredReportRate(PageContext& context) {
     std::wstring text;
     store->GetConfigValue(context.Profile(),
                           context.WirelessMode() ? L"report_rate_wireless" : L"report_rate", text);
-    return ConfigValueToInt(text);
+    // The rate the mouse is sent: a stored value outside 1-4 (a fresh profile's "0") reaches it clamped,
+    // so that is the rate shown.
+    return std::clamp(ConfigValueToInt(text), 1, 4);
 }
 
 int DpiPage::ReadInt(const wchar_t* key, int fallback) {

@@ -69,10 +69,11 @@ void LightingPage::Build(MPanel& page) {
     page_ = &page;
     page::MakeRoundArea(page, kBackground, 0xC8191919);
     page::MakeText(page, kHeading, 18);
-    page::MakeRoundArea(page, kModeArea, 0xC81F1F1F);
+    // The two areas are sections like those of the other pages.
+    page::MakeSection(page, kModeArea);
     page::MakeText(page, kModeLabel, 16);
     page::MakeCombo(page, kMode);
-    page::MakeRoundArea(page, kSettingsArea, 0xC8333333);
+    page::MakeSection(page, kSettingsArea);
     page::MakeText(page, kSettingsHeading, 16);
     page::MakeReset(page, kReset);
     for (unsigned id : {kBrightness, kSpeed, kSaturation}) {
@@ -119,13 +120,12 @@ void LightingPage::Build(MPanel& page) {
 
 void LightingPage::Layout(CRect page) {
     rect_ = page;
-    const int left = page.left + 10;
     const int top = page.top;
-    page::Place(page_, kBackground, CRect(left, top, page.right - 15, page.bottom - 10));
-    page::Place(page_, kHeading, CRect(left + 30, top + 20, left + 600, top + 50));
-    page::Place(page_, kModeArea, CRect(left + 30, top + 70, page.right - 45, top + 140));
-    page::Place(page_, kModeLabel, CRect(left + 50, top + 90, left + 300, top + 120));
-    page::Place(page_, kMode, CRect(left + 310, top + 89, left + 610, top + 121));
+    page::Place(page_, kBackground, page);
+    page::Place(page_, kHeading, CRect(page.left + 24, top + 12, page.right - 24, top + 44));
+    page::Place(page_, kModeArea, CRect(page.left + 20, top + 56, page.right - 20, top + 136));
+    page::Place(page_, kModeLabel, CRect(page.left + 44, top + 81, page.left + 300, top + 111));
+    page::Place(page_, kMode, CRect(page.left + 310, top + 80, page.left + 610, top + 112));
     ShowSections(configFunc_);
 }
 
@@ -136,13 +136,13 @@ void LightingPage::ShowSections(int configFunc) {
     const bool speed = (configFunc & kHasSpeed) != 0;
     const bool settings = brightness || speed;
     // The area reaches over the colour section only when the mode has one.
-    const int left = rect_.left + 40;
-    const int top = rect_.top + 160;
-    const int narrowRight = left + 330;
-    const int right = colour ? rect_.right - 45 : narrowRight;
+    const int left = rect_.left + 20;
+    const int top = rect_.top + 152;
+    const int narrowRight = left + 350;
+    const int right = colour ? rect_.right - 20 : narrowRight;
     page::Place(page_, kSettingsArea, CRect(left, top, right, top + 330));
-    page::Place(page_, kSettingsHeading, CRect(left + 20, top + 15, narrowRight - 20, top + 45));
-    page::Place(page_, kReset, CRect(right - 44, top + 14, right - 20, top + 38));
+    page::Place(page_, kSettingsHeading, CRect(left + 24, top + 16, narrowRight - 60, top + 46));
+    page::Place(page_, kReset, CRect(right - 60, top + 19, right - 36, top + 43));
     page::ShowControl(page_, kSettingsArea, settings || colour);
     page::ShowControl(page_, kSettingsHeading, settings || colour);
     page::ShowControl(page_, kReset, settings || colour);
@@ -150,8 +150,8 @@ void LightingPage::ShowSections(int configFunc) {
     // The sliders stack from the top of the area in the order brightness, speed.
     int y = top + 65;
     for (const auto& [slider, shown] : {std::pair{kBrightness, brightness}, std::pair{kSpeed, speed}}) {
-        page::Place(page_, slider - 1, CRect(left + 20, y, narrowRight - 20, y + 24));
-        page::Place(page_, slider, CRect(left + 20, y + 32, narrowRight - 30, y + 52));
+        page::Place(page_, slider - 1, CRect(left + 24, y, narrowRight - 24, y + 24));
+        page::Place(page_, slider, CRect(left + 24, y + 32, narrowRight - 34, y + 52));
         page::ShowControl(page_, slider - 1, shown);
         page::ShowControl(page_, slider, shown);
         if (shown) y += 80;
@@ -292,6 +292,7 @@ bool LightingPage::OnNotify(unsigned id, unsigned code, WParam, LParam) {
     if (code != NOTIFY_CLICK) return true;
     if (id == kMode) {
         ShowLightModeControls();
+        context_.LightModeChanged();
         context_.QueueTask(kTaskLightMode);
     } else if (id == kReset) {
         // The effect's own settings back at what a new profile starts with; which effect is shown stays.

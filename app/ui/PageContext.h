@@ -43,6 +43,8 @@ public:
     virtual void QueueWaitedTask(int code) = 0;
     // Has another page read the store again (a change here shows there too).
     virtual void ReloadPage(DevicePage page) = 0;
+    // The profile's active light mode changed: the performance page's selector shows it.
+    virtual void LightModeChanged() = 0;
 
     // The program's message box over the window with language texts; 1 only for the first button (a box
     // closed by Esc or the window manager answers 0).

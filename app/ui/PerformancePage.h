@@ -21,6 +21,8 @@ public:
     void ShowDesktopPointer();
     // The report rate shown changed: power saving is not offered at 1000 Hz.
     void ShowReportRate(int rate);
+    // The light mode in force: the profile's active lighting row, else the one last chosen here.
+    void ShowLightMode();
 
 private:
     int ReadInt(const wchar_t* key, int fallback = 0);
@@ -28,7 +30,6 @@ private:
     void CheckOne(const unsigned (&ids)[3], int index);
     int CheckedIndex(const unsigned (&ids)[3]);
     void ShowSensorOptions(int flags, int rate);
-    void ShowLightMode();
     void FillSleepItems();
     void FillLightModes();
     void OnSensorOptions();

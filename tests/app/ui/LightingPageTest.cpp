@@ -68,6 +68,8 @@ TEST_F(LightingPageTest, ANewProfileHasSevenEffectsAndEachShowsItsOwnSettings) {
         // The mode becomes the profile's active one, and the mouse shows it.
         EXPECT_EQ(store().GetActiveLightMode(Profile()), c.mode);
         EXPECT_EQ(standIn->State().light.mode, c.mode);
+        // The performance page's light-mode selector says the same.
+        EXPECT_EQ(Get<MComboBox>(223)->GetCurData(), c.mode);
     }
 }
 

@@ -58,6 +58,10 @@ public:
     void Store(std::wstring_view key, std::wstring_view value) {
         store().SetConfigValue(Profile(), key, value);
     }
+    // The lighting page makes the rows of a model with lighting; these tests want a profile without.
+    void DropLightingRows() {
+        store().WithDatabase([](SQLiteDB& db) { return db.Execute("DELETE FROM t_light_data"); });
+    }
     void Click(unsigned id) {
         if (auto* box = Get<CheckButtonBase>(id))
             box->SetCheck(box->GetCheck() && !Get<CRadioButton>(id) ? 0 : 1);
@@ -136,6 +140,7 @@ TEST_F(PerformancePageTest, TheSleepItemsReadAsNumbersWithTheirUnits) {
 
 TEST_F(PerformancePageTest, TheLightModeHasItsOwnKeyAndBecomesTheActiveLightingRow) {
     // Without lighting rows the choice is kept under its own key; the sleep time is not touched.
+    DropLightingRows();
     Select(kLightMode, 3);
     Settle();
     EXPECT_EQ(Stored(L"light_mode"), L"3");
@@ -157,6 +162,7 @@ TEST_F(PerformancePageTest, TheLightModeHasItsOwnKeyAndBecomesTheActiveLightingR
 }
 
 TEST_F(PerformancePageTest, ALoadShowsTheActiveLightingModeElseTheStoredOneElseStatic) {
+    DropLightingRows();
     auto* light = Get<MComboBox>(kLightMode);
     window->RefreshPage(DevicePage::DpiPerformance);
     EXPECT_EQ(light->GetCurData(), 1);
@@ -256,21 +262,25 @@ public:
     PointerAtStartTest() { pointer.current = Unusual(); }
 };
 
-TEST_F(PointerAtStartTest, TheStartStoresNothingAndTheFirstLoadAppliesTheProfile) {
-    for (const auto& key : {kMouseSpeedKey, kMouseSensitivityKey, kWheelScrollFlagKey, kWheelScrollLinesKey,
-                            kDoubleClickTimeKey}) {
-        std::wstring stored;
-        for (int profile = 1; profile <= 5; ++profile) {
-            store().GetConfigValue(profile, key, stored);
-            EXPECT_EQ(stored, key == kMouseSpeedKey         ? L"10"
-                              : key == kDoubleClickTimeKey  ? L"550"
-                              : key == kWheelScrollLinesKey ? L"3"
-                              : key == kMouseSensitivityKey ? L"1"
-                                                            : L"0");
-        }
+TEST_F(PointerAtStartTest, NewProfilesStartWithTheDesktopsValuesAndLaterStartsStoreNothing) {
+    const PointerProfileTexts desktop = ProfileTextsFromPointerValues(Unusual());
+    for (int profile = 1; profile <= 5; ++profile) {
+        PointerProfileTexts stored;
+        store().GetConfigValue(profile, kMouseSpeedKey, stored.speed);
+        store().GetConfigValue(profile, kMouseSensitivityKey, stored.sensitivity);
+        store().GetConfigValue(profile, kWheelScrollFlagKey, stored.scrollFlag);
+        store().GetConfigValue(profile, kWheelScrollLinesKey, stored.scrollLines);
+        store().GetConfigValue(profile, kDoubleClickTimeKey, stored.doubleClick);
+        EXPECT_EQ(stored, desktop) << profile;
     }
-    EXPECT_EQ(pointer.current.speed, 10);
-    EXPECT_EQ(pointer.current.doubleClickMs, 550);
+    // So the first load leaves the desktop as the user had it.
+    EXPECT_EQ(pointer.current, Unusual());
+
+    // A later start finds the profiles and stores nothing of the desktop's.
+    Store(kMouseSpeedKey, L"7");
+    window->SetPointerSettings(&pointer);
+    window->LoadProfileList();
+    EXPECT_EQ(Stored(kMouseSpeedKey), L"7");
 }
 
 TEST_F(PerformancePageTest, TheSlidersCoverTheirWholeRanges) {

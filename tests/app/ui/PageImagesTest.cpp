@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "orv/Bitmap.h"
+#include "orv/Image.h"
+#include "orv/MComboBox.h"
+#include "orv/MTabCtrl.h"
+#include "orv/Manager.h"
+#include "orv/ResourceCache.h"
+#include "shell/Language.h"
+#include "shell/SoftwareInfo.h"
+#include "support/ImageCompare.h"
+#include "support/PagesFixture.h"
+#include "support/TempDir.h"
+#include "ui/ControlIds.h"
+#include "ui/LightingPage.h"
+
+namespace vantrel {
+namespace {
+
+using namespace Orv;
+namespace fs = std::filesystem;
+
+// The four setting pages of a connected stand-in mouse, in both languages, each against its reference
+// image. VANTREL_REBASELINE=1 writes the references instead (look at them before committing).
+class PageImagesTest : public test::PagesFixture {
+protected:
+    void SetUp() override {
+        for (unsigned font : {111u, 112u, 117u}) RegisterEmbeddedFont(font);
+        Manager::SetFont(L"Open Sans", 14);
+        LoadSoftwareInfo();  // the theme colour, as start-up reads it
+        test::PagesFixture::SetUp();
+    }
+    void TearDown() override {
+        test::PagesFixture::TearDown();
+        SetLanguageId(kLanguageEnglish);
+    }
+};
+
+TEST_F(PageImagesTest, EachPageInEachLanguageMatchesItsReference) {
+    const char* source = std::getenv("VANTREL_TEST_SOURCE_DIR");
+    const std::string fixtures = std::string(source ? source : ".") + "/tests/fixtures/app/";
+    const bool rebaseline = std::getenv("VANTREL_REBASELINE") != nullptr;
+    test::TempDir temp;
+    // An effect with every setting, so the lighting page shows all of its sections.
+    auto* modes = Get<MComboBox>(LightingPage::kMode);
+    ASSERT_NE(modes, nullptr);
+    modes->SelectData(1);
+    Notify(LightingPage::kMode);
+    Settle();
+
+    const struct {
+        int language;
+        const char* tag;
+    } languages[] = {{kLanguageEnglish, "en"}, {kLanguagePortuguese, "pt"}};
+    const struct {
+        const char* name;
+        int tab;
+    } pages[] = {{"buttons", 1}, {"dpi", 2}, {"lighting", 3}, {"performance", 5}};
+    auto* tabs = Get<MTabCtrl>(ids::kTabs);
+    ASSERT_NE(tabs, nullptr);
+    for (const auto& language : languages) {
+        SetLanguageId(language.language);
+        window->ApplyLanguageTexts();
+        for (const auto& page : pages) {
+            SCOPED_TRACE(std::string(page.name) + " " + language.tag);
+            tabs->SetSelectItem(page.tab);
+            OrvTest::Drain();
+            Bitmap bitmap(DeviceMainDlg::kWidth, DeviceMainDlg::kHeight);
+            window->GetPaintManager().Render(bitmap,
+                                             CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
+            const std::string name = std::string("page-") + page.name + "-" + language.tag + ".png";
+            if (rebaseline) {
+                fs::create_directories(fixtures);
+                ASSERT_TRUE(bitmap.WritePng(fixtures + name));
+                continue;
+            }
+            const std::string rendered = temp / name;
+            ASSERT_TRUE(bitmap.WritePng(rendered));
+            const Image expected = Image::FromFile(fixtures + name);
+            ASSERT_FALSE(expected.IsEmpty())
+                << fixtures + name << " is missing: run with VANTREL_REBASELINE=1";
+            const test::ImageDifference d = test::CompareImages(Image::FromFile(rendered), expected, 8);
+            EXPECT_TRUE(d.sameSize);
+            EXPECT_GE(d.matching, 0.995) << "largest difference " << d.worst;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
