@@ -26,7 +26,9 @@ void DeviceWorker::Start() {
     if (IsRunning()) return;
     taskStop_ = std::stop_source();
     ending_ = false;
-    CThreadBasic::Start(kPassInterval, true);
+    // No pause between passes: an idle pass sleeps on the queue until a task or its next poll is due, so
+    // a task the user has just given starts at once.
+    CThreadBasic::Start(std::chrono::milliseconds{0}, true);
 }
 
 void DeviceWorker::Stop() {

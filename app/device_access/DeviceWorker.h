@@ -22,7 +22,6 @@ namespace vantrel {
 // Either way the tasks still queued are dropped, their wait dialogs closed.
 class DeviceWorker final : private CThreadBasic {
 public:
-    static constexpr std::chrono::milliseconds kPassInterval{30};
     // How long the worker waits after its last task before it checkpoints the store.
     static constexpr std::chrono::milliseconds kCheckpointQuiet{1000};
 

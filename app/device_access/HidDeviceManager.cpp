@@ -14,7 +14,9 @@ constexpr std::uint16_t kVendorUsage = 0;
 constexpr int kAnswerReads = 5;
 constexpr int kAnswerReadTimeoutMs = 30;
 constexpr std::size_t kNotificationLength = 33;
-constexpr int kNotificationTimeoutMs = 50;
+// The system keeps what the mouse sends until it is read, so a poll takes only what is there: a wait here
+// would hold up the command the user has just given.
+constexpr int kNotificationTimeoutMs = 0;
 constexpr int kReceiverPollTimeoutMs = 10;
 // Notifications carry state, not events to count: when nobody polls for a while, the oldest go.
 constexpr std::size_t kMaxKeptNotifications = 16;

@@ -655,12 +655,26 @@ bool ButtonPage::OnWindowMessage(MessageId msg, WParam wParam, LParam) {
     }
     switch (msg) {
         case Msg::KeyDown:
-        case Msg::SysKeyDown:
-            if (const int key = capture_.Take(unsigned(wParam))) Captured(key);
+        case Msg::SysKeyDown: {
+            const unsigned vk = unsigned(wParam);
+            capture_.Pressed(vk);
+            // A key typed with modifiers held gives the toggles those modifiers; without any held, the
+            // toggles keep what the user clicked.
+            const int key = capture_.Take(vk);
+            if (key && capture_.Active() == KeyCapture::Target::KeyboardKey && capture_.HeldModifiers() &&
+                !KeyCapture::ModifierBit(vk)) {
+                for (std::size_t i = 0; i < kToggles.size(); ++i)
+                    if (auto* toggle = Find<MButton3>(page_, kToggles[i]))
+                        toggle->SetCheck((capture_.HeldModifiers() & kToggleBits[i]) ? 1 : 0);
+            }
+            if (key) Captured(key);
             // The edit shows the key's name, never the typed character.
             return true;
+        }
         case Msg::KeyUp:
         case Msg::SysKeyUp:
+            capture_.Released(unsigned(wParam));
+            return true;
         case Msg::Char:
         case Msg::ImeComposition:
             return true;

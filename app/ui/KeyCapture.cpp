@@ -12,6 +12,28 @@ bool IsModifierKey(unsigned virtualKey) {
 
 }  // namespace
 
+int KeyCapture::ModifierBit(unsigned virtualKey) {
+    switch (virtualKey) {
+        case 0x11:
+        case 0xA2:
+        case 0xA3:
+            return 1;
+        case 0x10:
+        case 0xA0:
+        case 0xA1:
+            return 2;
+        case 0x12:
+        case 0xA4:
+        case 0xA5:
+            return 4;
+        case 0x5B:
+        case 0x5C:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
 int KeyCapture::Take(unsigned virtualKey) const {
     if (target_ == Target::None || virtualKey == 0 || virtualKey > 0xFF) return 0;
     if (!IsModifierKey(virtualKey)) return int(virtualKey);

@@ -9,11 +9,24 @@ class KeyCapture {
 public:
     enum class Target { None, KeyboardKey, FireKey };
 
-    void Start(Target target) { target_ = target; }
+    void Start(Target target) {
+        target_ = target;
+        held_ = 0;
+    }
     // Ends the capture if `target` is the one capturing (or always, for Target::None).
     void Stop(Target target = Target::None) {
-        if (target == Target::None || target == target_) target_ = Target::None;
+        if (target == Target::None || target == target_) {
+            target_ = Target::None;
+            held_ = 0;
+        }
     }
+    // Every key-down and key-up of the capture, so that the modifiers held with a key are known: Ctrl+
+    // Shift+K typed into the keyboard-key edit is K with Ctrl and Shift.
+    void Pressed(unsigned virtualKey) { held_ |= ModifierBit(virtualKey); }
+    void Released(unsigned virtualKey) { held_ &= ~ModifierBit(virtualKey); }
+    // The modifier bits (Ctrl 1, Shift 2, Alt 4, Win 8) of the modifier keys held now.
+    int HeldModifiers() const { return held_; }
+    static int ModifierBit(unsigned virtualKey);
     Target Active() const { return target_; }
     bool IsActive() const { return target_ != Target::None; }
 
@@ -24,6 +37,7 @@ public:
 
 private:
     Target target_ = Target::None;
+    int held_ = 0;
 };
 
 }  // namespace vantrel

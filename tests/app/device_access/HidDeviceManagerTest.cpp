@@ -272,7 +272,11 @@ TEST_F(Transport, AnyInputReportAnswersACommand) {
     report = kDpiCommand;
     EXPECT_FALSE(manager.SendReport(report));
     int polled = 0;
-    for (int i = 0; i < 40 && polled != 1; ++i) polled = manager.ReadNotification(report);
+    // Polls take what is there without waiting, as the worker's do every 200 ms.
+    for (int i = 0; i < 40 && polled != 1; ++i) {
+        polled = manager.ReadNotification(report);
+        if (polled != 1) std::this_thread::sleep_for(50ms);
+    }
     EXPECT_EQ(polled, 1);
     EXPECT_EQ(Head(report, 3), (std::vector<std::uint8_t>{0x0C, 0x63, 0x00}));
 }

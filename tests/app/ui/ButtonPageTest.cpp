@@ -381,6 +381,22 @@ TEST_F(ButtonPageTest, KeyCaptureReadsTheWindowsKeysOnlyWhileItsEditHasTheFocus)
     EXPECT_EQ(SlotOf(4), (Slot{0x20, 0x00, 0x07, 0x00}));
 }
 
+TEST_F(ButtonPageTest, AKeyTypedWithModifiersHeldGivesTheTogglesThoseModifiers) {
+    Select(4);
+    Choose(P::kTypeSelector, 2);
+    // Ctrl+Shift+K as the keyboard sends it: the modifiers go down first and come up last.
+    for (unsigned key : {0xA2u, 0xA0u, unsigned('K')}) window->PostMessageW(Msg::KeyDown, key, 1);
+    for (unsigned key : {unsigned('K'), 0xA0u, 0xA2u}) window->PostMessageW(Msg::KeyUp, key, 1);
+    OrvTest::Drain();
+    EXPECT_EQ(Text(P::kKeyEdit), L"K");
+    Notify(P::kApplyKey);
+    Settle();
+    KeyAssignmentRecord row;
+    ASSERT_TRUE(store().GetKeyAssignment(Profile(), 4, row));
+    EXPECT_EQ(row.macroValue2, 1 | 2);
+    EXPECT_EQ(SlotOf(4), (Slot{0x20, 0x03, 0x0E, 0x00}));
+}
+
 TEST_F(ButtonPageTest, AKeyTheMouseCannotSendIsRefused) {
     Select(4);
     Choose(P::kTypeSelector, 2);

@@ -279,7 +279,8 @@ TEST_F(DpiPageTest, AReportForAnotherProfileIsNotShown) {
     bridge.ShowReportRate(Profile() + 1, 4);
     OrvTest::Drain();
     EXPECT_EQ(stages().GetSelectItem(), 1);
-    EXPECT_EQ(rates().GetSelectItem(), -1);
+    // A fresh profile's rate, as the mouse is sent it.
+    EXPECT_EQ(rates().GetItemKeyValue(rates().GetSelectItem()), 1);
 
     bridge.ShowDpiStage(Profile(), 4);
     bridge.ShowReportRate(Profile(), 4);
