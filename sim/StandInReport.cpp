@@ -14,6 +14,16 @@ std::string DescribeMouseState(const MouseState& state) {
          << "\nmacro_area_complete=" << (state.macros.complete ? 1 : 0)
          << "\nmacro_area_contiguous=" << (state.macros.contiguous ? 1 : 0) << "\nresets=" << state.resets
          << "\n";
+    // Each button slot as its four bytes in hexadecimal, "20030e00".
+    text << "buttons=";
+    for (std::size_t i = 0; i < state.buttons.size(); ++i) {
+        text << (i ? "," : "");
+        for (const std::uint8_t byte : state.buttons[i]) {
+            const char digits[] = "0123456789abcdef";
+            text << digits[byte >> 4] << digits[byte & 0xF];
+        }
+    }
+    text << "\n";
     return text.str();
 }
 

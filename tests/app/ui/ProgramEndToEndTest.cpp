@@ -172,7 +172,8 @@ TEST_F(ProgramEndToEndTest, SigtermDuringAMacroUploadEndsAfterItWithTheWholeArea
     EXPECT_NE(report.str().find("macro_area_complete=1\n"), std::string::npos) << report.str();
 }
 
-// What a user does on the pages reaches the mouse: a lighting effect chosen from the list.
+// What a user does on the pages reaches the mouse: the DPI slider dragged and released, a button given
+// Ctrl+Shift+K by typing it, a lighting effect chosen from the list.
 TEST_F(ProgramEndToEndTest, ChangesMadeOnThePagesReachTheMouse) {
     WriteSettings("");
     env["VANTREL_STAND_IN_REPORT"] = root / "mouse.txt";
@@ -181,20 +182,61 @@ TEST_F(ProgramEndToEndTest, ChangesMadeOnThePagesReachTheMouse) {
     const std::string window = VisibleWindow();
     // The pages come forward once the mouse is connected.
     std::this_thread::sleep_for(2500ms);
+    const auto at = [&](int x, int y) {
+        session.Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    };
     const auto click = [&](int x, int y) {
-        session.Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        at(x, y);
+        session.Xdo({"click", "1"});
         std::this_thread::sleep_for(400ms);
     };
+    const auto keys = [&](std::vector<std::string> names) {
+        names.insert(names.begin(), "key");
+        session.Xdo(names);
+        std::this_thread::sleep_for(400ms);
+    };
+
+    // The DPI tab; the second stage (selected) dragged along the ruler and let go.
+    click(96, 260);
+    at(700, 395);
+    session.Xdo({"mousedown", "1"});
+    for (int x = 710; x <= 800; x += 10) at(x, 395);
+    session.Xdo({"mouseup", "1"});
+    std::this_thread::sleep_for(600ms);
+
+    // The button tab; the forward button on the picture, the keyboard type, Ctrl+Shift+K, apply.
+    click(96, 200);
+    click(306, 340);
+    click(1097, 214);
+    keys({"Down", "Down", "Down", "Down", "Return"});
+    keys({"ctrl+shift+k"});
+    click(1097, 352);
+
     // The lighting tab, its effect list, the next effect.
     click(96, 320);
-    click(675, 215);
-    session.Xdo({"key", "Down", "Return"});
+    click(675, 205);
+    keys({"Down", "Return"});
     std::this_thread::sleep_for(800ms);
 
     EXPECT_EQ(Ended(*program), 0);
-    std::stringstream report;
-    report << std::ifstream(root / "mouse.txt").rdbuf();
-    EXPECT_NE(report.str().find("light_mode=1\n"), std::string::npos) << report.str();
+    std::stringstream text;
+    text << std::ifstream(root / "mouse.txt").rdbuf();
+    const std::string report = text.str();
+    std::map<std::string, std::string> values;
+    for (std::string line; std::getline(text, line);)
+        if (const auto eq = line.find('='); eq != std::string::npos)
+            values[line.substr(0, eq)] = line.substr(eq + 1);
+    // The dragged stage holds what the slider showed at the release, never 0 and never the old value.
+    std::vector<int> dpi;
+    std::stringstream stages(values["dpi"]);
+    for (std::string value; std::getline(stages, value, ',');) dpi.push_back(std::stoi(value));
+    ASSERT_GE(dpi.size(), 2u) << report;
+    EXPECT_NE(dpi[1], 1600) << report;
+    EXPECT_GT(dpi[1], 1600) << report;
+    EXPECT_EQ(dpi[1] % 50, 0) << report;
+    // The forward button (slot 3) sends K (0x0e) with Ctrl and Shift.
+    EXPECT_NE(values["buttons"].find(",20030e00,"), std::string::npos) << report;
+    EXPECT_EQ(values["light_mode"], "1") << report;
 }
 
 // The walk scripts/run takes on a machine without a screen: every page rendered into the folder, which
