@@ -46,7 +46,7 @@ protected:
         sim::ProgramBackend backend;
         backend.backend = standIn->MakeBackend();
         backend.standIn = standIn;
-        side = std::make_unique<DeviceSide>(*window, std::move(backend), &pointer);
+        side = std::make_unique<DeviceSide>(*window, std::move(backend), Desktop());
         side->Start();
         // The pages' questions are answered by `answer`, and recorded.
         DeviceMainDlg::Actions actions = window->GetActions();
@@ -65,6 +65,9 @@ protected:
         OrvTest::Drain();
         Orv::SetProgramFolderForTesting(L"");
     }
+
+    // The desktop's pointer settings the device side is given: the fake unless a test has its own.
+    virtual PointerSettings* Desktop() { return &pointer; }
 
     // Runs the window's thread until `done` holds (the worker reports in the background).
     bool PumpUntil(const std::function<bool()>& done,
