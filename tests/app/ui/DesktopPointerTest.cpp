@@ -14,6 +14,7 @@
 #include "platform/GLibPtr.h"
 #include "platform/PointerSettings.h"
 #include "support/PagesFixture.h"
+#include "support/SystemSchemas.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -23,27 +24,12 @@ using namespace Orv;
 
 constexpr unsigned kSpeedSlider = 228;
 
-// The installed system schemas only; GLib's default source would also read the user's own folder.
-GSettingsSchemaSourcePtr SystemSchemas() {
-    GSettingsSchemaSourcePtr source;
-    std::vector<std::string> dirs;
-    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) dirs.push_back(*dir);
-    for (auto dir = dirs.rbegin(); dir != dirs.rend(); ++dir) {
-        const std::string schemas = *dir + "/glib-2.0/schemas";
-        if (!g_file_test((schemas + "/gschemas.compiled").c_str(), G_FILE_TEST_EXISTS)) continue;
-        if (auto* next =
-                g_settings_schema_source_new_from_directory(schemas.c_str(), source.get(), TRUE, nullptr))
-            source.reset(next);
-    }
-    return source;
-}
-
 // The pointer panel over GNOME's own settings, kept in a private in-memory backend: what the user moves
 // on the page changes the desktop's setting as GNOME's tools read it.
 class DesktopPointerTest : public test::PagesFixture {
 protected:
     DesktopPointerTest() {
-        schemas_ = SystemSchemas();
+        schemas_ = test::SystemSchemas();
         if (!schemas_) return;
         schema_.reset(
             g_settings_schema_source_lookup(schemas_.get(), "org.gnome.desktop.peripherals.mouse", TRUE));

@@ -12,8 +12,8 @@
 #include "orv/ResourceCache.h"
 #include "shell/Language.h"
 #include "shell/SoftwareInfo.h"
-#include "support/ImageCompare.h"
 #include "support/PagesFixture.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 #include "ui/ControlIds.h"
 #include "ui/LightingPage.h"
@@ -41,9 +41,6 @@ protected:
 };
 
 TEST_F(PageImagesTest, EachPageInEachLanguageMatchesItsReference) {
-    const char* source = std::getenv("VANTREL_TEST_SOURCE_DIR");
-    const std::string fixtures = std::string(source ? source : ".") + "/tests/fixtures/app/";
-    const bool rebaseline = std::getenv("VANTREL_REBASELINE") != nullptr;
     test::TempDir temp;
     // An effect with every setting, so the lighting page shows all of its sections.
     auto* modes = Get<MComboBox>(LightingPage::kMode);
@@ -72,20 +69,8 @@ TEST_F(PageImagesTest, EachPageInEachLanguageMatchesItsReference) {
             Bitmap bitmap(DeviceMainDlg::kWidth, DeviceMainDlg::kHeight);
             window->GetPaintManager().Render(bitmap,
                                              CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
-            const std::string name = std::string("page-") + page.name + "-" + language.tag + ".png";
-            if (rebaseline) {
-                fs::create_directories(fixtures);
-                ASSERT_TRUE(bitmap.WritePng(fixtures + name));
-                continue;
-            }
-            const std::string rendered = temp / name;
-            ASSERT_TRUE(bitmap.WritePng(rendered));
-            const Image expected = Image::FromFile(fixtures + name);
-            ASSERT_FALSE(expected.IsEmpty())
-                << fixtures + name << " is missing: run with VANTREL_REBASELINE=1";
-            const test::ImageDifference d = test::CompareImages(Image::FromFile(rendered), expected, 8);
-            EXPECT_TRUE(d.sameSize);
-            EXPECT_GE(d.matching, 0.995) << "largest difference " << d.worst;
+            test::ExpectMatchesReference(
+                bitmap, std::string("page-") + page.name + "-" + language.tag + ".png", temp.path());
         }
     }
 }

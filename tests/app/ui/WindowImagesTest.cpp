@@ -11,8 +11,8 @@
 #include "orv/platform/PlatformTestSupport.h"
 #include "shell/Language.h"
 #include "shell/SoftwareInfo.h"
-#include "support/ImageCompare.h"
 #include "support/ProgramFolder.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
 #include "support/UserEnvironment.h"
 #include "ui/DeviceMainDlg.h"
@@ -34,9 +34,6 @@ TEST(WindowImagesTest, EachStateInEachLanguageMatchesItsReference) {
     for (unsigned font : {111u, 112u, 117u}) RegisterEmbeddedFont(font);
     Manager::SetFont(L"Open Sans", 14);
     LoadSoftwareInfo();  // the theme colour, as start-up reads it
-    const char* source = std::getenv("VANTREL_TEST_SOURCE_DIR");
-    const std::string fixtures = std::string(source ? source : ".") + "/tests/fixtures/app/";
-    const bool rebaseline = std::getenv("VANTREL_REBASELINE") != nullptr;
     test::TempDir temp;
 
     const struct {
@@ -60,20 +57,8 @@ TEST(WindowImagesTest, EachStateInEachLanguageMatchesItsReference) {
             window.DestroyWindow();
             OrvTest::Drain();
 
-            const std::string name = std::string("window-") + state + "-" + language.tag + ".png";
-            if (rebaseline) {
-                fs::create_directories(fixtures);
-                ASSERT_TRUE(bitmap.WritePng(fixtures + name));
-                continue;
-            }
-            const std::string rendered = temp / name;
-            ASSERT_TRUE(bitmap.WritePng(rendered));
-            const Image expected = Image::FromFile(fixtures + name);
-            ASSERT_FALSE(expected.IsEmpty())
-                << fixtures + name << " is missing: run with VANTREL_REBASELINE=1";
-            const test::ImageDifference d = test::CompareImages(Image::FromFile(rendered), expected, 8);
-            EXPECT_TRUE(d.sameSize);
-            EXPECT_GE(d.matching, 0.995) << "largest difference " << d.worst;
+            test::ExpectMatchesReference(bitmap, std::string("window-") + state + "-" + language.tag + ".png",
+                                         temp.path());
         }
     }
     SetLanguageId(kLanguageEnglish);
