@@ -11,6 +11,7 @@
 #include "orv/MessageLoop.h"
 #include "orv/Render.h"
 #include "orv/ResourceCache.h"
+#include "platform/PointerSettings.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/TrayIcon.h"
@@ -69,7 +70,10 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
         std::fprintf(stderr,
                      "vantrel: %s names no connection of the stand-in mouse (usb, receiver, bluetooth)\n",
                      unknown.c_str());
-    DeviceSide side(window, std::move(backend));
+    // The desktop's pointer settings, which each profile keeps and applies; made before the device side
+    // that uses them and ended after it.
+    const std::unique_ptr<PointerSettings> pointer = CreatePointerSettings(GetSettingsFolder());
+    DeviceSide side(window, std::move(backend), pointer.get());
 
     // The tray's calls come on its own thread: they only post to the window's.
     TrayIconOptions trayOptions;
