@@ -90,6 +90,12 @@ void NotificationPoll::Handle(const std::stop_token& stop) {
         // Shown with the model and the connection that commands now go to.
         catalogue_.UpdateConnection();
         if (catalogue_.DeviceConnected()) {
+            // A receiver's mouse heard for the first time (or again): its pages show the profile it
+            // works with, as they do when a mouse is plugged in.
+            for (const DevicePage page : {DevicePage::Profiles, DevicePage::DpiPerformance,
+                                          DevicePage::Buttons, DevicePage::Macros, DevicePage::Lighting}) {
+                if (page != DevicePage::Lighting || catalogue_.HasLighting()) host_.RefreshPage(page);
+            }
             if (auto owed = writes_.SendOwed(kTaskArrived, stop)) host_.DeviceWriteFinished(*owed);
         }
     }

@@ -411,6 +411,7 @@ void DeviceMainDlg::RefreshPage(DevicePage page) {
         case DevicePage::DpiPerformance:
             dpiPage_.Load();
             performancePage_.Load();
+            pagesLoaded_ = true;
             break;
         case DevicePage::Lighting:
             lightingPage_.Load();

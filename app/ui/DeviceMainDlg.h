@@ -131,6 +131,8 @@ public:
     PerformancePage& Performance() { return performancePage_; }
 
     bool DeviceConnected() const { return deviceConnected_; }
+    // The device pages have shown a profile's values at least once.
+    bool PagesLoaded() const { return pagesLoaded_; }
     // A supported mouse, receiver or link was found by the last scan.
     bool DevicePresent() const { return devicePresent_; }
     int GetCurrentTabItem() const { return currentTabItem_; }
@@ -200,6 +202,7 @@ private:
     // The wait dialog on show, null when none; it is modal over this window and closes by DoOK.
     Orv::MDialog* waitDialog_ = nullptr;
     bool deviceConnected_ = false;
+    bool pagesLoaded_ = false;
     bool devicePresent_ = false;
     bool wirelessMode_ = false;
     int currentTabItem_ = 1;

@@ -32,9 +32,10 @@ WindowTour::WindowTour(DeviceMainDlg& window, Orv::LoopRef loop, std::string fol
     std::filesystem::create_directories(folder_, ignored);
     pacing_ = std::jthread([this](std::stop_token stop) {
         using namespace std::chrono_literals;
-        // Until the stand-in's mouse is connected and shown, up to 15 s (the window's thread looks).
+        // Until the stand-in's mouse is connected and its profile shown, up to 15 s (the window's thread
+        // looks).
         for (int waited = 0; waited < 150 && !stop.stop_requested() && !connected_; ++waited) {
-            loop_.PostTask([this] { connected_ = window_.DeviceConnected(); });
+            loop_.PostTask([this] { connected_ = window_.DeviceConnected() && window_.PagesLoaded(); });
             std::this_thread::sleep_for(100ms);
         }
         // A moment for the first pages to settle after the mouse came.

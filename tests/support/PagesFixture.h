@@ -41,8 +41,11 @@ protected:
         window = std::make_unique<DeviceMainDlg>();
         window->Create({}, L"Vell Mouse", 0x86000000, 0,
                        Orv::CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
-        standIn = sim::StandIn::Create();
-        standIn->Plug(kConnectionUsb);
+        sim::StandInOptions options;
+        // A receiver shows its mouse only once the mouse was heard, as the program's stand-in is.
+        if (Link() == kConnectionReceiver) options.heartbeat = std::chrono::milliseconds(200);
+        standIn = sim::StandIn::Create(options);
+        standIn->Plug(Link());
         sim::ProgramBackend backend;
         backend.backend = standIn->MakeBackend();
         backend.standIn = standIn;
@@ -66,6 +69,8 @@ protected:
         Orv::SetProgramFolderForTesting(L"");
     }
 
+    // How the stand-in mouse is connected.
+    virtual ConnectionKind Link() const { return kConnectionUsb; }
     // The desktop's pointer settings the device side is given: the fake unless a test has its own.
     virtual PointerSettings* Desktop() { return &pointer; }
 

@@ -235,7 +235,11 @@ TEST_F(ProgramEndToEndTest, ChangesMadeOnThePagesReachTheMouse) {
     EXPECT_GT(dpi[1], 1600) << report;
     EXPECT_EQ(dpi[1] % 50, 0) << report;
     // The forward button (slot 3) sends K (0x0e) with Ctrl and Shift.
-    EXPECT_NE(values["buttons"].find(",20030e00,"), std::string::npos) << report;
+    std::vector<std::string> slots;
+    std::stringstream buttons(values["buttons"]);
+    for (std::string slot; std::getline(buttons, slot, ',');) slots.push_back(slot);
+    ASSERT_GE(slots.size(), 4u) << report;
+    EXPECT_EQ(slots[3], "20030e00") << report;
     EXPECT_EQ(values["light_mode"], "1") << report;
 }
 
