@@ -59,6 +59,17 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
 
 DeviceSide::~DeviceSide() {
     Stop();
+    // The window may outlive this side (a control it destroys can still tell a page something): nothing
+    // it keeps may lead here any more.
+    DeviceMainDlg::Actions actions = window_.GetActions();
+    actions.queueTask = nullptr;
+    actions.queueWaitedTask = nullptr;
+    actions.chooseModel = nullptr;
+    actions.profileChosen = nullptr;
+    actions.setStoreAside = nullptr;
+    actions.updateConfirmed = nullptr;
+    window_.SetActions(std::move(actions));
+    window_.SetStore(nullptr);
     window_.SetPointerSettings(nullptr);
     bridge_.Connect(nullptr, nullptr);
 }

@@ -34,3 +34,23 @@ TEST_F(ReceiverPagesTest, TheMouseHeardAfterTheStartHasItsPagesLoaded) {
 
 }  // namespace
 }  // namespace vantrel
+
+namespace vantrel {
+namespace {
+
+class PagesWithoutDeviceSideTest : public test::PagesFixture {};
+
+// The window outlives its device side at the program's end; what its controls still say then must reach
+// neither the gone worker nor the gone store.
+TEST_F(PagesWithoutDeviceSideTest, ControlsReachNothingOnceTheDeviceSideHasGone) {
+    side.reset();
+    for (const auto& [id, code] : {std::pair{98u, Orv::NOTIFY_CLICK}, std::pair{162u, Orv::NOTIFY_CLICK},
+                                   std::pair{220u, Orv::NOTIFY_CLICK}, std::pair{213u, Orv::NOTIFY_EDIT_END},
+                                   std::pair{65u, Orv::NOTIFY_CLICK}})
+        Notify(id, code);
+    OrvTest::Drain();
+    EXPECT_EQ(window->GetActions().queueTask, nullptr);
+}
+
+}  // namespace
+}  // namespace vantrel
