@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/ProfileChanges.h"
 #include "store/SQLiteDB.h"
 #include "store/StoreRecords.h"
 
@@ -108,6 +109,9 @@ public:
     bool SetConfigValue(int profile, std::wstring_view key, std::wstring_view value);
     // Empties `value`, then reads the stored text; false when the profile has no such key.
     bool GetConfigValue(int profile, std::wstring_view key, std::wstring& value);
+    // Applies every change in one transaction. False, with nothing changed, for a profile that does not
+    // exist or any failure.
+    bool ApplyProfileChanges(int profile, const ProfileChanges& changes);
 
     // --- Button assignments (layer 0 only is read)
 
@@ -146,6 +150,10 @@ public:
     // A macro that plays once (play type 0, play times 1, delay type 1, delay time 0); its id or 0.
     int AddMacroNamed(std::wstring_view name);
     int AddMacro(const MacroRecord& record);
+    // Adds a macro with its events (stored under the new id) in one transaction, unless the model
+    // already has `maxMacros` macros. The new id, or 0 with nothing added.
+    int AddMacroWithEvents(const MacroRecord& record, std::span<const MacroEventRecord> events,
+                           int maxMacros);
     // False when there is no such macro.
     bool RenameMacro(int macroId, std::wstring_view name);
     bool UpdateMacro(const MacroRecord& record);
