@@ -196,6 +196,17 @@ TEST_F(ProfileFiles, MissingAttributesKeepTheStoredValues) {
     EXPECT_EQ(Value(target.store, 1, L"sleep_light"), L"2");
 }
 
+// Elements are looked for in the order they are written; one before an element already found is not seen.
+TEST_F(ProfileFiles, ElementsAreFoundInWrittenOrderOnly) {
+    const std::string file = target.Path("in.xml");
+    WriteFile(file,
+              "<profile><profileinfo><Mouse><sleep_light value=\"4\"/><report_rate value=\"2\"/></Mouse>"
+              "</profileinfo></profile>");
+    ASSERT_TRUE(ImportProfile(target.store, 1, file, kNoLights).ok);
+    EXPECT_EQ(Value(target.store, 1, L"report_rate"), L"2");
+    EXPECT_EQ(Value(target.store, 1, L"sleep_light"), L"2");
+}
+
 TEST_F(ProfileFiles, LightingIsLeftAloneForAModelWithout) {
     const std::string file = target.Path("in.xml");
     WriteFile(file,
