@@ -7,22 +7,11 @@ using namespace store_sql;
 
 namespace {
 
-constexpr const char* kProfileExists = "SELECT profile FROM t_profile_data WHERE profile = ?";
-constexpr const char* kUpdateConfig = "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?";
-constexpr const char* kInsertConfig = "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);";
-constexpr const char* kDeleteProfileKeys = "DELETE FROM t_key_macro_data WHERE profile = ?";
-constexpr const char* kInsertKey =
-    "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, layout_value, layout_desc, macro_type, "
-    "macro_value, macro_value2, macro_value3, macro_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
 constexpr const char* kLightExists = "SELECT mode FROM t_light_data WHERE profile = ? and mode = ?";
-constexpr const char* kClearActiveLight = "UPDATE t_light_data SET status = ? WHERE profile = ?";
-constexpr const char* kSetActiveLight = "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?";
 constexpr const char* kUpdateLightValues =
     "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, colorindex = ?, "
     "color_value = ? WHERE profile = ? and mode = ?";
 constexpr const char* kCountMacros = "SELECT count(*) FROM t_macro_data";
-constexpr const char* kInsertMacro =
-    "INSERT INTO t_macro_data(name, play_type, play_times, delay_type, delay_time) VALUES (?, ?, ?, ?, ?);";
 
 template <class... Args>
 bool HasRow(SQLiteDB& db, const char* sql, const Args&... args) {

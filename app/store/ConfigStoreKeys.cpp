@@ -12,15 +12,11 @@ constexpr int kLayer = 0;
 
 constexpr const char* kDeleteKey =
     "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?";
-constexpr const char* kInsertKey =
-    "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, layout_value, layout_desc, macro_type, "
-    "macro_value, macro_value2, macro_value3, macro_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
 constexpr const char* kSelectKey =
     "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?";
 constexpr const char* kSelectKeys = "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ?";
 constexpr const char* kUpdateKeyText =
     "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and fn_layer = ? and key_code = ?";
-constexpr const char* kDeleteProfileKeys = "DELETE FROM t_key_macro_data WHERE profile = ?";
 
 KeyAssignmentRecord ReadKeyAssignment(const SQLiteStatement& statement) {
     KeyAssignmentRecord record;

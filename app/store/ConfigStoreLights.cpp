@@ -11,8 +11,6 @@ constexpr const char* kCountLights = "select count(*) FROM t_light_data WHERE pr
 constexpr const char* kUpdateLight =
     "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, colorindex = ?, "
     "color_value = ?, config_func = ?, reserved = ? WHERE profile = ? and mode = ?";
-constexpr const char* kClearActiveLight = "UPDATE t_light_data SET status = ? WHERE profile = ?";
-constexpr const char* kSetActiveLight = "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?";
 constexpr const char* kSelectActiveLight = "SELECT mode FROM t_light_data WHERE profile = ? and status = ?";
 constexpr const char* kSelectLight = "SELECT * FROM t_light_data WHERE profile = ? AND mode = ?";
 constexpr const char* kSelectLights = "SELECT * FROM t_light_data WHERE profile = ?";

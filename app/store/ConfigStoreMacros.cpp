@@ -7,8 +7,6 @@ using namespace store_sql;
 
 namespace {
 
-constexpr const char* kInsertMacro =
-    "INSERT INTO t_macro_data(name, play_type, play_times, delay_type, delay_time) VALUES (?, ?, ?, ?, ?);";
 constexpr const char* kRenameMacro = "UPDATE t_macro_data SET name = ? WHERE macro_id = ?";
 constexpr const char* kUpdateMacro =
     "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, delay_type = ?,delay_time = ? WHERE "

@@ -13,12 +13,9 @@ constexpr const char* kInsertProfile =
     "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);";
 constexpr const char* kSelectProfiles = "SELECT * FROM t_profile_data";
 constexpr const char* kCountProfiles = "SELECT count(*) FROM t_profile_data";
-constexpr const char* kProfileExists = "SELECT profile FROM t_profile_data WHERE profile = ?";
 constexpr const char* kClearActiveProfile = "UPDATE t_profile_data SET status = ?";
 constexpr const char* kSetActiveProfile = "UPDATE t_profile_data SET status = ? WHERE profile = ?";
 constexpr const char* kSelectActiveProfile = "SELECT profile FROM t_profile_data WHERE status = ?";
-constexpr const char* kInsertConfig = "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);";
-constexpr const char* kUpdateConfig = "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?";
 constexpr const char* kSelectConfig = "SELECT value FROM t_configdata WHERE profile = ? and key = ?";
 
 bool ProfileExists(SQLiteDB& db, int profile) {
@@ -108,7 +105,7 @@ bool ConfigStore::ResetProfile(int profile, std::span<const std::pair<std::wstri
         return false;
     for (const auto& [key, value] : values)
         if (!RunUpdate(db_, kUpdateConfig, Utf8(value), profile, Utf8(key))) return false;
-    if (!RunWrite(db_, "DELETE FROM t_key_macro_data WHERE profile = ?", profile) ||
+    if (!RunWrite(db_, kDeleteProfileKeys, profile) ||
         !RunWrite(db_, "DELETE FROM t_light_data WHERE profile = ?", profile))
         return false;
     for (const LightRecord& light : lights) {

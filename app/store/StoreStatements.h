@@ -12,6 +12,22 @@
 // store's rules. Internal to the store.
 namespace vantrel::store_sql {
 
+// Statements that more than one group of operations runs.
+inline constexpr const char* kUpdateConfig =
+    "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?";
+inline constexpr const char* kSetActiveLight =
+    "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?";
+inline constexpr const char* kProfileExists = "SELECT profile FROM t_profile_data WHERE profile = ?";
+inline constexpr const char* kInsertMacro =
+    "INSERT INTO t_macro_data(name, play_type, play_times, delay_type, delay_time) VALUES (?, ?, ?, ?, ?);";
+inline constexpr const char* kInsertKey =
+    "INSERT INTO t_key_macro_data(profile, fn_layer, key_code, layout_value, layout_desc, macro_type, "
+    "macro_value, macro_value2, macro_value3, macro_desc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?);";
+inline constexpr const char* kInsertConfig =
+    "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);";
+inline constexpr const char* kDeleteProfileKeys = "DELETE FROM t_key_macro_data WHERE profile = ?";
+inline constexpr const char* kClearActiveLight = "UPDATE t_light_data SET status = ? WHERE profile = ?";
+
 // A write succeeded when its step returned one of these.
 inline bool StepSucceeded(int code) {
     return code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE;
