@@ -1,5 +1,7 @@
 #include "device_access/StoredMacros.h"
 
+#include <algorithm>
+
 namespace vantrel {
 
 std::vector<protocol::Macro> ReadStoredMacros(ConfigStore& store) {
@@ -22,6 +24,16 @@ std::vector<protocol::Macro> ReadStoredMacros(ConfigStore& store) {
             macro.events.push_back({event.type, event.value, event.text});
     }
     return macros;
+}
+
+int MacroRoom(ConfigStore& store, int macroId) {
+    std::vector<protocol::Macro> others = ReadStoredMacros(store);
+    std::erase_if(others, [macroId](const protocol::Macro& macro) { return macro.id == macroId; });
+    // The others take their slots whatever the order; a list row never needs more than one slot (delays
+    // fold into the slot after them), so rows within the free slots always fit.
+    const std::size_t used = protocol::EncodeMacroArea(others).bytes.size();
+    const std::size_t free = used < protocol::kMacroAreaLimit ? protocol::kMacroAreaLimit - used : 0;
+    return int(free / protocol::kMacroSlotLength);
 }
 
 }  // namespace vantrel

@@ -11,3 +11,11 @@ namespace vantrel {
 std::vector<protocol::Macro> ReadStoredMacros(ConfigStore& store);
 
 }  // namespace vantrel
+
+namespace vantrel {
+
+// How many events (delays included) the macro may hold so that the mouse's macro memory still takes it
+// beside every other stored macro. 0 when the others leave no room.
+int MacroRoom(ConfigStore& store, int macroId);
+
+}  // namespace vantrel

@@ -170,7 +170,7 @@ public:
     // when any insert fails.
     bool AddMacroEvents(std::span<const MacroEventRecord> events);
     // Replaces all events of a macro by `events` (stored under macroId whatever their own macro id) in
-    // one transaction; on failure the old events stay.
+    // one transaction; on failure the old events stay. False for a macro that does not exist.
     bool ReplaceMacroEvents(int macroId, std::span<const MacroEventRecord> events);
     // In ascending event index.
     int ListMacroEvents(int macroId, std::vector<MacroEventRecord>& events);

@@ -13,12 +13,6 @@ constexpr const char* kUpdateLightValues =
     "color_value = ? WHERE profile = ? and mode = ?";
 constexpr const char* kCountMacros = "SELECT count(*) FROM t_macro_data";
 
-template <class... Args>
-bool HasRow(SQLiteDB& db, const char* sql, const Args&... args) {
-    SQLiteStatement statement;
-    return PrepareBound(db, statement, sql, args...) && statement.Step() == SQLITE_ROW;
-}
-
 bool StoreValue(SQLiteDB& db, int profile, const std::wstring& key, const std::wstring& value) {
     if (key.empty()) return false;
     const std::string key8 = Utf8(key);

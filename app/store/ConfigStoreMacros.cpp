@@ -122,8 +122,10 @@ bool ConfigStore::ReplaceMacroEvents(int macroId, std::span<const MacroEventReco
     // The delete and the inserts are one step: a failure half-way must not leave the macro with none
     // or only some of its events.
     SQLiteAutoTransaction transaction(&db_);
-    return transaction.IsActive() && RunWrite(db_, kDeleteEvents, macroId) &&
-           InsertEventsLocked(events, macroId) && transaction.Commit();
+    // Events of a macro that has gone (deleted while the page still showed it) would be orphans.
+    return transaction.IsActive() && HasRow(db_, kSelectMacro, macroId) &&
+           RunWrite(db_, kDeleteEvents, macroId) && InsertEventsLocked(events, macroId) &&
+           transaction.Commit();
 }
 
 // One prepared insert, reset for each event: a thousand-event macro is written in one go.

@@ -56,6 +56,13 @@ bool PrepareBound(SQLiteDB& db, SQLiteStatement& statement, const char* sql, con
     return db.Prepare(statement, sql) == SQLITE_OK && BindAll(statement, args...);
 }
 
+// Whether a query finds at least one row.
+template <class... Args>
+bool HasRow(SQLiteDB& db, const char* sql, const Args&... args) {
+    SQLiteStatement statement;
+    return PrepareBound(db, statement, sql, args...) && statement.Step() == SQLITE_ROW;
+}
+
 // One write statement, stepped once.
 template <class... Args>
 bool RunWrite(SQLiteDB& db, const char* sql, const Args&... args) {

@@ -84,8 +84,8 @@ MText* Text(MControl* control, Argb colour, int hAlign, int size) {
 
 }  // namespace
 
-const std::array<unsigned, 4> DeviceMainDlg::kPageLayouts{ids::kButtonPage, ids::kDpiPage, ids::kLightingPage,
-                                                          ids::kPerformancePage};
+const std::array<unsigned, 5> DeviceMainDlg::kPageLayouts{ids::kButtonPage, ids::kDpiPage, ids::kLightingPage,
+                                                          ids::kPerformancePage, ids::kMacroPage};
 
 DeviceMainDlg::DeviceMainDlg(ConfigStore* store, Actions actions)
     : store_(store), actions_(std::move(actions)) {}
@@ -205,6 +205,13 @@ void DeviceMainDlg::QueueWaitedTask(int code) {
 int DeviceMainDlg::Ask(int text, int caption, int type) {
     if (actions_.ask) return actions_.ask(text, caption, type);
     return ShowMessageBox(GetSafeHwnd(), GetLangText(text).c_str(), GetLangText(caption).c_str(), type);
+}
+
+void DeviceMainDlg::SetNavigationEnabled(bool enabled) {
+    if (tabs_) tabs_->SetEnabled(enabled ? 1 : 0);
+    for (unsigned id :
+         {ids::kProfileSelector, ids::kModelSelector, ids::kImport, ids::kExport, ids::kSettings})
+        if (MControl* control = Control(id)) control->SetEnabled(enabled ? 1 : 0);
 }
 
 void DeviceMainDlg::BuildTabs() {
@@ -417,6 +424,7 @@ void DeviceMainDlg::RefreshPage(DevicePage page) {
             lightingPage_.Load();
             break;
         case DevicePage::Macros:
+            macroPage_.Load();
             break;
     }
 }

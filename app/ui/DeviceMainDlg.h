@@ -14,6 +14,7 @@
 #include "ui/ButtonPage.h"
 #include "ui/DpiPage.h"
 #include "ui/LightingPage.h"
+#include "ui/MacroPage.h"
 #include "ui/PageContext.h"
 #include "ui/PerformancePage.h"
 #include "ui/SettingsPage.h"
@@ -128,6 +129,7 @@ public:
     ButtonPage& Buttons() { return buttonPage_; }
     DpiPage& Dpi() { return dpiPage_; }
     LightingPage& Lighting() { return lightingPage_; }
+    MacroPage& Macros() { return macroPage_; }
     PerformancePage& Performance() { return performancePage_; }
 
     bool DeviceConnected() const { return deviceConnected_; }
@@ -161,6 +163,7 @@ private:
     void LightModeChanged() override { performancePage_.ShowLightMode(); }
     int Ask(int text, int caption, int type) override;
     Orv::WindowHandle Window() override { return GetSafeHwnd(); }
+    void SetNavigationEnabled(bool enabled) override;
 
     void BuildFrame();
     void BuildPages();
@@ -182,10 +185,12 @@ private:
     DpiPage dpiPage_{*this, [this](int rate) { performancePage_.ShowReportRate(rate); }};
     LightingPage lightingPage_{*this};
     PerformancePage performancePage_{*this};
+    MacroPage macroPage_{*this};
     // In build order, as they take notifications.
-    const std::array<DeviceTabPage*, 4> pages_{&buttonPage_, &dpiPage_, &lightingPage_, &performancePage_};
+    const std::array<DeviceTabPage*, 5> pages_{&buttonPage_, &dpiPage_, &lightingPage_, &performancePage_,
+                                               &macroPage_};
     // The layout each of pages_ is built on.
-    static const std::array<unsigned, 4> kPageLayouts;
+    static const std::array<unsigned, 5> kPageLayouts;
     // The language text the connection line shows, so a language switch can say it again.
     int connectionText_ = 50;
     // Refused profile files the user has been told of.

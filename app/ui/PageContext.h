@@ -50,6 +50,9 @@ public:
     // closed by Esc or the window manager answers 0).
     virtual int Ask(int text, int caption, int type) = 0;
     virtual Orv::WindowHandle Window() = 0;
+    // While a macro is recorded the user may not leave the page: the tabs, the profile and model
+    // selectors and the device bar's buttons wait until it ends.
+    virtual void SetNavigationEnabled(bool enabled) = 0;
 };
 
 }  // namespace vantrel
