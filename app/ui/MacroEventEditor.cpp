@@ -1,6 +1,7 @@
 #include "ui/MacroEventEditor.h"
 
 #include <string>
+#include <tuple>
 
 #include "orv/CheckButton.h"
 #include "orv/ImageButton.h"
@@ -117,24 +118,28 @@ void MacroEventEditor::Layout(CRect r) {
     place(kPanel, r);
     const int x0 = r.left + 20;
     const int x1 = r.right - 20;
-    const int labelRight = x0 + 120;
-    int y = r.top + 16;
+    const int labelRight = x0 + 110;
+    // The kind takes the first row whole: its longest names are the pointer moves'.
+    int y = r.top + 18;
     place(kKindLabel, CRect(x0, y, labelRight, y + 32));
-    place(kKind, CRect(labelRight + 8, y, x1 - 80, y + 32));
+    place(kKind, CRect(labelRight + 8, y, x1, y + 32));
+    y += 44;
+    // The value, with the buttons that move the event at its right.
+    const int fieldRight = x1 - 80;
     place(kMoveUp, CRect(x1 - 72, y, x1 - 40, y + 32));
     place(kMoveDown, CRect(x1 - 32, y, x1, y + 32));
-    y += 44;
     place(kValueLabel, CRect(x0, y, labelRight, y + 32));
-    place(kValue, CRect(labelRight + 8, y, x1, y + 34));
-    place(kButton, CRect(labelRight + 8, y, x1, y + 32));
+    place(kValue, CRect(labelRight + 8, y, fieldRight, y + 34));
+    place(kButton, CRect(labelRight + 8, y, fieldRight, y + 32));
     // A two-axis move: a row per axis, its direction and its distance.
-    const int radioWidth = (x1 - x0 - 30 - 90) / 2;
+    const int editLeft = fieldRight - 72;
+    const int radioWidth = (editLeft - 8 - (x0 + 30)) / 2;
     for (const auto& [label, first, second, edit, top] :
-         {std::tuple{kXLabel, kLeft, kRight, kX, y}, std::tuple{kYLabel, kUp, kDown, kY, y + 40}}) {
+         {std::tuple{kXLabel, kLeft, kRight, kX, y}, std::tuple{kYLabel, kUp, kDown, kY, y + 42}}) {
         place(label, CRect(x0, top, x0 + 26, top + 32));
         place(first, CRect(x0 + 30, top + 2, x0 + 30 + radioWidth, top + 30));
         place(second, CRect(x0 + 30 + radioWidth, top + 2, x0 + 30 + 2 * radioWidth, top + 30));
-        place(edit, CRect(x1 - 80, top, x1, top + 34));
+        place(edit, CRect(editLeft, top, fieldRight, top + 34));
     }
 }
 

@@ -218,7 +218,7 @@ void MacroPage::Layout(CRect p) {
     const int bottom = p.bottom - 20;
     const int x0 = p.left + 20;
     const int x3 = p.right - 20;
-    const int settingsWidth = std::max(330, (x3 - x0) * 36 / 100);
+    const int settingsWidth = std::max(360, (x3 - x0) * 40 / 100);
     const int listWidth = std::max(230, (x3 - x0) * 24 / 100);
     const int x1 = x0 + listWidth;
     const int x2 = x3 - settingsWidth;
@@ -255,7 +255,7 @@ void MacroPage::Layout(CRect p) {
     // Recording and play settings, then the event editor.
     const int s0 = x2;
     const int s1 = x3;
-    const int settingsBottom = top + 392;
+    const int settingsBottom = top + 362;
     place(kSettingsSection, CRect(s0, top, s1, settingsBottom));
     place(kRecord, CRect(s0 + 20, top + 18, s1 - 20, top + 56));
     if (auto* record = Find<CIconButton>(page_, kRecord)) {

@@ -8,6 +8,7 @@
 #include "orv/Image.h"
 #include "orv/MComboBox.h"
 #include "orv/MTabCtrl.h"
+#include "orv/RecordList.h"
 #include "orv/Manager.h"
 #include "orv/ResourceCache.h"
 #include "shell/Language.h"
@@ -17,6 +18,7 @@
 #include "support/TempDir.h"
 #include "ui/ControlIds.h"
 #include "ui/LightingPage.h"
+#include "ui/MacroPage.h"
 
 namespace vantrel {
 namespace {
@@ -24,7 +26,7 @@ namespace {
 using namespace Orv;
 namespace fs = std::filesystem;
 
-// The four setting pages of a connected stand-in mouse, in both languages, each against its reference
+// The five setting pages of a connected stand-in mouse, in both languages, each against its reference
 // image. VANTREL_REBASELINE=1 writes the references instead (look at them before committing).
 class PageImagesTest : public test::PagesFixture {
 protected:
@@ -48,6 +50,21 @@ TEST_F(PageImagesTest, EachPageInEachLanguageMatchesItsReference) {
     modes->SelectData(1);
     Notify(LightingPage::kMode);
     Settle();
+    // Two macros, the first with a key press, a pause and a click, one of its events in the editor.
+    const int combo = store().AddMacroNamed(L"Combo");
+    store().AddMacroNamed(L"Custom 2");
+    const std::vector<MacroEventRecord> events{
+        {.macroId = combo, .type = 2, .index = 0, .value = 'A', .delayTime = 1, .text = L"\u2193  A"},
+        {.macroId = combo, .type = 1, .index = 1, .value = 120, .delayTime = 2, .text = L" -   120 ms"},
+        {.macroId = combo, .type = 3, .index = 2, .value = 'A', .delayTime = 1, .text = L"\u2191  A"},
+        {.macroId = combo, .type = 4, .index = 3, .value = 1, .delayTime = 3, .text = L"\u2193  LB"},
+        {.macroId = combo, .type = 5, .index = 4, .value = 1, .delayTime = 3, .text = L"\u2191  LB"}};
+    ASSERT_TRUE(store().AddMacroEvents(events));
+    window->RefreshPage(DevicePage::Macros);
+    if (auto* list = Get<CRecordList>(MacroPage::kEvents)) {
+        list->SetCurSel(0);
+        Notify(MacroPage::kEvents);
+    }
 
     const struct {
         int language;
@@ -56,7 +73,7 @@ TEST_F(PageImagesTest, EachPageInEachLanguageMatchesItsReference) {
     const struct {
         const char* name;
         int tab;
-    } pages[] = {{"buttons", 1}, {"dpi", 2}, {"lighting", 3}, {"performance", 5}};
+    } pages[] = {{"buttons", 1}, {"dpi", 2}, {"lighting", 3}, {"macros", 4}, {"performance", 5}};
     auto* tabs = Get<MTabCtrl>(ids::kTabs);
     ASSERT_NE(tabs, nullptr);
     for (const auto& language : languages) {
