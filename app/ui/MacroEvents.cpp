@@ -155,6 +155,11 @@ Input DecodeWindowInput(MessageId msg, WParam wParam, LParam lParam) {
             return Button(kMacroButtonDown, kMiddleButton);
         case Msg::MButtonUp:
             return Button(kMacroButtonUp, kMiddleButton);
+        case Msg::XButtonDown:
+        case Msg::XButtonUp: {
+            const int value = (wParam >> 16) == 1 ? kBackButton : kForwardButton;
+            return Button(msg == Msg::XButtonDown ? kMacroButtonDown : kMacroButtonUp, value);
+        }
         case Msg::MouseWheel: {
             const int delta = WheelDelta(wParam);
             if (delta > 0) return {kMacroWheelUp, 1, L"Scroll Up"};

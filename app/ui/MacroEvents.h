@@ -53,7 +53,8 @@ struct Input {
     std::wstring name;
 };
 // Key messages give key down/up (auto-repeats give nothing; the generic Shift, Ctrl and Alt become the
-// left or right key from the scan code), button messages button down/up, the wheel a scroll step.
+// left or right key from the scan code), button messages button down/up (the side buttons too), the
+// wheel a scroll step.
 Input DecodeWindowInput(Orv::MessageId msg, Orv::WParam wParam, Orv::LParam lParam);
 
 // Gives every event its own stamp, except the two halves of a press (a down directly followed by its

@@ -400,6 +400,7 @@ void MacroPage::NewMacro() {
     LoadMacroList(id);
     // Appended last, it moves no other macro's place in the mouse's memory.
     Upload(true, false);
+    MacrosChanged();
 }
 
 void MacroPage::DuplicateMacro() {
@@ -417,6 +418,7 @@ void MacroPage::DuplicateMacro() {
     if (!id) return;
     LoadMacroList(id);
     Upload(true, false);
+    MacrosChanged();
 }
 
 void MacroPage::DeleteMacro() {
@@ -431,6 +433,7 @@ void MacroPage::DeleteMacro() {
     LoadMacroEditor(next >= 0 ? int(macros_->GetItemData(next)) : 0);
     // The macros after it move up a place in the mouse's memory, and the buttons that play them with it.
     Upload(true, true);
+    MacrosChanged();
 }
 
 void MacroPage::RenameMacro(int row) {
@@ -458,6 +461,11 @@ void MacroPage::RenameMacro(int row) {
             if (key.macroType == kButtonMacro && key.macroValue == id)
                 store->SetKeyMacroText(profile.profile, key.keyCode, name);
     }
+    MacrosChanged();
+}
+
+void MacroPage::MacrosChanged() {
+    // The button page offers the macros by name as button functions.
     context_.ReloadPage(DevicePage::Buttons);
 }
 

@@ -114,6 +114,7 @@ private:
     void DuplicateMacro();
     void DeleteMacro();
     void RenameMacro(int row);
+    void MacrosChanged();
     // Room for one more macro; the box when not.
     bool MacroSlotFree();
     int EventLimit();

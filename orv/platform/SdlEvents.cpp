@@ -146,8 +146,16 @@ void ButtonEvent(const SDL_MouseButtonEvent& e, WindowHandle w, TranslationState
             bit = MouseKey::Middle, downId = Msg::MButtonDown, upId = Msg::MButtonUp,
             dblId = Msg::MButtonDown;
             break;
+        case SDL_BUTTON_X1:
+        case SDL_BUTTON_X2: {
+            // Side buttons are no part of the held-button flags; they only say which one it was.
+            const WParam which = e.button == SDL_BUTTON_X1 ? 1 : 2;
+            Push(out, w, down ? Msg::XButtonDown : Msg::XButtonUp, MouseFlags(s, s.buttons) | which << 16,
+                 MakePointParam(e.x, e.y));
+            return;
+        }
         default:
-            return;  // side buttons have no message of their own
+            return;
     }
     s.buttons = down ? (s.buttons | bit) : (s.buttons & ~bit);
     // A second click within the system's interval is a double-click; a third starts over.

@@ -53,6 +53,9 @@ constexpr MessageId RButtonDblClk = 0x0206;
 constexpr MessageId MButtonDown = 0x0207;
 constexpr MessageId MButtonUp = 0x0208;
 constexpr MessageId MouseWheel = 0x020A;  // wParam: flags | delta << 16 (120 a notch); lParam: screen point
+// The side buttons: wParam flags | button << 16 (1 the back button, 2 the forward one); lParam: client point.
+constexpr MessageId XButtonDown = 0x020B;
+constexpr MessageId XButtonUp = 0x020C;
 constexpr MessageId CaptureChanged = 0x0215;
 constexpr MessageId DropFiles = 0x0233;  // Message::text holds the dropped file's path
 constexpr MessageId MouseHover = 0x02A1;
@@ -118,7 +121,7 @@ constexpr int WheelDelta(WParam w) {
 }
 
 constexpr bool IsMouseMessage(MessageId id) {
-    return (id >= Msg::MouseMove && id <= Msg::MouseWheel) || id == Msg::MouseHover || id == Msg::MouseLeave;
+    return (id >= Msg::MouseMove && id <= Msg::XButtonUp) || id == Msg::MouseHover || id == Msg::MouseLeave;
 }
 constexpr bool IsKeyMessage(MessageId id) {
     return id >= Msg::KeyDown && id <= Msg::SysKeyUp;

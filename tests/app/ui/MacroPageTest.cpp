@@ -106,14 +106,16 @@ TEST_F(MacroPageTest, RecordsTheWindowsOwnKeysAndClicksWithTheirDelaysAndUploads
     Key(1120, 'A', false);
     Input(1200, Msg::LButtonDown, MouseKey::Left, Outside());
     Input(1250, Msg::LButtonUp, 0, Outside());
+    Input(1250, Msg::XButtonDown, WParam(1) << 16, Outside());
+    Input(1250, Msg::XButtonUp, WParam(1) << 16, Outside());
     Input(50000, Msg::MouseWheel, WParam(120) << 16, Outside());
     // The click that stops the recording is not part of it.
     Input(50100, Msg::LButtonDown, MouseKey::Left, OnRecordButton());
     Input(50150, Msg::LButtonUp, 0, OnRecordButton());
     ASSERT_FALSE(page().IsRecording()) << "the click on the record button ended the recording";
 
-    const EventList expected{{2, 'A'}, {1, 120}, {3, 'A'},   {1, 80}, {4, 1},
-                             {1, 50},  {5, 1},   {1, 31000}, {6, 1}};
+    const EventList expected{{2, 'A'}, {1, 120}, {3, 'A'}, {1, 80},    {4, 1}, {1, 50},
+                             {5, 1},   {4, 8},   {5, 8},   {1, 31000}, {6, 1}};
     EXPECT_EQ(StoredEvents(id), expected);
     EXPECT_EQ(Shown(), expected);
     // Every recorded event has a stamp of its own.
@@ -124,7 +126,7 @@ TEST_F(MacroPageTest, RecordsTheWindowsOwnKeysAndClicksWithTheirDelaysAndUploads
     Settle();
     const auto area = standIn->State().macros;
     EXPECT_TRUE(area.complete);
-    EXPECT_EQ(area.Entry(0).eventCount, 5) << "five slots: the delays ride on the events after them";
+    EXPECT_EQ(area.Entry(0).eventCount, 7) << "the delays ride on the events after them";
 }
 
 TEST_F(MacroPageTest, RecordingEndsWhenTheWindowIsLeftAndKeepsPressesWhole) {
