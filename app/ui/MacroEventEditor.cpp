@@ -45,6 +45,9 @@ constexpr ButtonItem kButtons[] = {{150, 1, macro::kLeftButton},
                                    {153, 5, macro::kForwardButton},
                                    {154, 6, macro::kBackButton}};
 
+// "Choose an event in the list to edit it."
+constexpr int kHintText = 418;
+
 // The kind selector's text for an event type.
 int KindText(int type) {
     switch (type) {
@@ -121,7 +124,8 @@ void MacroEventEditor::Layout(CRect r) {
     const int labelRight = x0 + 110;
     // The kind takes the first row whole: its longest names are the pointer moves'.
     int y = r.top + 18;
-    place(kKindLabel, CRect(x0, y, labelRight, y + 32));
+    kindLabelRect_ = CRect(x0, y, labelRight, y + 32);
+    place(kKindLabel, IsShown() ? kindLabelRect_ : HintRect());
     place(kKind, CRect(labelRight + 8, y, x1, y + 32));
     y += 44;
     // The value, with the buttons that move the event at its right.
@@ -143,8 +147,12 @@ void MacroEventEditor::Layout(CRect r) {
     }
 }
 
+CRect MacroEventEditor::HintRect() const {
+    return CRect(area_.left + 20, area_.top + 16, area_.right - 20, area_.bottom - 16);
+}
+
 void MacroEventEditor::ApplyTexts() {
-    page::SetTextOf(panel_, kKindLabel, 391);
+    page::SetTextOf(panel_, kKindLabel, IsShown() ? 391 : kHintText);
     for (const auto& [id, text] :
          {std::pair{kLeft, 411}, std::pair{kRight, 412}, std::pair{kUp, 413}, std::pair{kDown, 414}}) {
         page::SetTextOf(panel_, id, text);
@@ -176,7 +184,13 @@ void MacroEventEditor::Hide() {
     capturing_ = false;
     stamp_ = 0;
     type_ = 0;
-    ShowOnly({});
+    // The panel stays, telling how to open the editor, so the page keeps its shape.
+    ShowOnly({kPanel, kKindLabel});
+    if (auto* hint = Find<MText>(panel_, kKindLabel)) {
+        hint->SetRect(HintRect());
+        hint->SetAlignment(DT_CENTER);
+        hint->SetTitle(GetLangText(kHintText).c_str());
+    }
 }
 
 void MacroEventEditor::SetEnabled(bool enabled) {
@@ -197,6 +211,10 @@ void MacroEventEditor::Show(int row) {
     capturing_ = false;
     stamp_ = stamp;
     type_ = type;
+    if (auto* label = Find<MText>(panel_, kKindLabel)) {
+        label->SetRect(kindLabelRect_);
+        label->SetAlignment(DT_LEFT);
+    }
     if (auto* kind = Find<MComboBox>(panel_, kKind)) {
         kind->DelAllItems();
         kind->AddItem(GetLangText(type == kMacroMoveXY ? 391 : KindText(type)).c_str(), 0);

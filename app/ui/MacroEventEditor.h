@@ -55,10 +55,13 @@ private:
     void ValueEdited();
     void MoveEdited();
     int EditNumber(unsigned id, int low, int high);
+    // Where the hint shows while no event is open.
+    Orv::CRect HintRect() const;
 
     MacroPage& page_;
     Orv::MPanel* panel_ = nullptr;
     Orv::CRect area_;
+    Orv::CRect kindLabelRect_;
     int stamp_ = 0;
     int type_ = 0;
     bool capturing_ = false;
