@@ -8,6 +8,7 @@
 
 #include "exchange/ExchangeFile.h"
 #include "exchange/ExchangeValues.h"
+#include "protocol/ButtonMap.h"
 #include "store/ProfileNames.h"
 
 namespace vantrel {
@@ -153,6 +154,22 @@ private:
         return ParseExchangeNumber(text);
     }
 
+    // This store's macro named `name`: the one with `fileId` when two share the name, else the first.
+    // 0 when none has it.
+    int LocalMacro(const std::wstring& name, int fileId) {
+        if (!macrosRead_) {
+            store_.ListMacros(macros_);
+            macrosRead_ = true;
+        }
+        int found = 0;
+        for (const MacroRecord& macro : macros_) {
+            if (macro.name != name) continue;
+            if (macro.macroId == fileId) return fileId;
+            if (!found) found = macro.macroId;
+        }
+        return found;
+    }
+
     bool Fail(std::wstring reason) {
         reason_ = std::move(reason);
         return false;
@@ -183,6 +200,12 @@ private:
             key.macroValue2 = *value2;
             key.macroValue3 = *value3;
             key.macroText = document_.GetAttribute(L"macro_desc");
+            // A macro id means something only in the store it was written from; the button takes this
+            // store's macro of the same name, or keeps its default when there is none.
+            if (key.macroType == protocol::kButtonMacro) {
+                key.macroValue = LocalMacro(key.macroText, key.macroValue);
+                if (key.macroValue == 0) continue;
+            }
             keys.push_back(std::move(key));
         }
         document_.LeaveElement();
@@ -267,6 +290,8 @@ private:
     ConfigStore& store_;
     int profile_;
     ProfileChanges changes_;
+    std::vector<MacroRecord> macros_;
+    bool macrosRead_ = false;
     std::wstring reason_;
 };
 

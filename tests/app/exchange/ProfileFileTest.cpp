@@ -61,7 +61,10 @@ protected:
     void CustomiseProfile2() {
         ConfigStore& s = source.store;
         s.SaveKeyAssignment({0, 2, 0, 3, 5, L"layout", 2, 65, 1, 4, L"A & <b> \"q\" 'x' Ж"});
-        s.SaveKeyAssignment({0, 2, 0, 7, 0, L"", 4, 0, 9, 0, L"Macro"});
+        // A macro of the same name in both stores, under the same id.
+        ASSERT_EQ(s.AddMacroNamed(L"Macro"), 1);
+        ASSERT_EQ(target.store.AddMacroNamed(L"Macro"), 1);
+        s.SaveKeyAssignment({0, 2, 0, 7, 0, L"", 4, 1, 9, 0, L"Macro"});
         LightRecord light;
         ASSERT_TRUE(s.GetLight(2, 3, light));
         light.brightness = 4;
@@ -169,6 +172,32 @@ TEST_F(ProfileFiles, AFileInTheWrittenFormatImportsUnchanged) {
     EXPECT_EQ(Value(target.store, 1, L"report_rate"), L"4");
     EXPECT_EQ(Value(target.store, 1, L"sleep_light"), L"120");
     EXPECT_EQ(Value(target.store, 1, L"mouse_speed"), L"20");
+}
+
+// Macro ids belong to the store that wrote them: a button takes this store's macro of the same name.
+TEST_F(ProfileFiles, MacroButtonsTakeTheMacroOfTheSameNameOrTheirDefault) {
+    ConfigStore& s = source.store;
+    const int jump = s.AddMacroNamed(L"Jump");
+    const int dash = s.AddMacroNamed(L"Dash");
+    s.SaveKeyAssignment(
+        {.profile = 1, .keyCode = 7, .macroType = 4, .macroValue = dash, .macroText = L"Dash"});
+    s.SaveKeyAssignment(
+        {.profile = 1, .keyCode = 8, .macroType = 4, .macroValue = jump, .macroText = L"Jump"});
+    s.SaveKeyAssignment({.profile = 1, .keyCode = 9, .macroType = 4, .macroValue = 3, .macroText = L"Gone"});
+    const std::string file = source.Path("p.xml");
+    ASSERT_TRUE(ExportProfile(s, 1, file, kNoLights).ok);
+
+    const int targetDash = target.store.AddMacroNamed(L"Dash");
+    target.store.AddMacroNamed(L"Other");
+    const int targetJump = target.store.AddMacroNamed(L"Jump");
+    target.store.SaveKeyAssignment({.profile = 1, .keyCode = 9, .macroType = 1, .macroValue = 2});
+    ASSERT_TRUE(ImportProfile(target.store, 1, file, kNoLights).ok);
+    std::vector<KeyAssignmentRecord> keys;
+    target.store.ListKeyAssignments(1, keys);
+    std::vector<std::vector<int>> got;
+    for (const auto& k : keys) got.push_back({k.keyCode, k.macroValue});
+    EXPECT_EQ(got, (std::vector<std::vector<int>>{{7, targetDash}, {8, targetJump}}))
+        << "button 9's macro is in no store here: it is back at its default";
 }
 
 TEST_F(ProfileFiles, AFileWithoutButtonAssignmentsKeepsThem) {
