@@ -157,7 +157,8 @@ public:
     // False when there is no such macro.
     bool RenameMacro(int macroId, std::wstring_view name);
     bool UpdateMacro(const MacroRecord& record);
-    // Deletes the macro and its events together.
+    // Deletes the macro and its events together; the buttons of every profile that played it go back to
+    // their defaults.
     bool DeleteMacro(int macroId);
     bool GetMacro(int macroId, MacroRecord& record);
     int ListMacros(std::vector<MacroRecord>& records);

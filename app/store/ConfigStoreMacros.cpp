@@ -20,6 +20,9 @@ constexpr const char* kInsertEvent =
 constexpr const char* kSelectEvents =
     "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC";
 constexpr const char* kDeleteEvents = "DELETE FROM t_macrorecord WHERE macro_id = ?";
+// Button assignment type 4 plays the macro whose id is the assignment's value.
+constexpr const char* kDeleteMacroButtons =
+    "DELETE FROM t_key_macro_data WHERE macro_type = 4 AND macro_value = ?";
 
 // The settings a macro made from a name alone starts with: played once.
 constexpr int kNamedPlayType = 0;
@@ -82,10 +85,12 @@ bool ConfigStore::UpdateMacro(const MacroRecord& record) {
 
 bool ConfigStore::DeleteMacro(int macroId) {
     std::lock_guard lock(lock_);
-    // Together, so that a macro never survives without its events or events without their macro.
+    // Together, so that a macro never survives without its events or events without their macro, and no
+    // button is left playing a macro that is gone (a left button would then click no more).
     SQLiteAutoTransaction transaction(&db_);
     return transaction.IsActive() && RunWrite(db_, kDeleteMacro, macroId) &&
-           RunWrite(db_, kDeleteEvents, macroId) && transaction.Commit();
+           RunWrite(db_, kDeleteEvents, macroId) && RunWrite(db_, kDeleteMacroButtons, macroId) &&
+           transaction.Commit();
 }
 
 bool ConfigStore::GetMacro(int macroId, MacroRecord& record) {

@@ -242,8 +242,13 @@ TEST_F(MacroPageTest, DeletingAMacroOpensTheNextWithItsOwnEvents) {
     AddMacro(L"One", {{2, 'A'}, {3, 'A'}});
     const int two = AddMacro(L"Two", {{2, 'B'}, {3, 'B'}});
     const int three = AddMacro(L"Three", {{2, 'C'}, {3, 'C'}});
+    // The left button plays the macro: once the macro goes, it clicks left again.
+    store().SaveKeyAssignment(
+        {.profile = Profile(), .keyCode = 1, .macroType = 4, .macroValue = two, .macroText = L"Two"});
     Open(two);
     Menu(P::kMacroMenu, 102);
+    KeyAssignmentRecord left;
+    EXPECT_FALSE(store().GetKeyAssignment(Profile(), 1, left));
     EXPECT_FALSE(store().GetMacro(two, *std::make_unique<MacroRecord>()));
     EXPECT_EQ(page().SelectedMacro(), three);
     EXPECT_EQ(Shown(), (EventList{{2, 'C'}, {3, 'C'}}));
