@@ -1,0 +1,144 @@
+// Unpacking update packages: only plain files of sane sizes come out, or nothing at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "support/TempDir.h"
+#include "update/UnzipAll.h"
+
+namespace vantrel::update {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ZipEntry {
+    std::string name;
+    std::string content;
+    // A Unix file mode recorded for the entry (a link, a folder); none by default.
+    unsigned unixMode = 0;
+    // The size the archive claims instead of the real one, and a wrong checksum.
+    std::optional<std::uint64_t> claimedSize{};
+    bool wrongChecksum = false;
+};
+
+void MakeZip(const std::string& path, const std::vector<ZipEntry>& entries) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    for (const ZipEntry& e : entries) {
+        zip_fileinfo info{};
+        info.external_fa = uLong(e.unixMode) << 16;
+        const uLong versionMadeBy = e.unixMode ? (3u << 8) | 20u : 20u;
+        const bool raw = e.claimedSize || e.wrongChecksum;
+        ASSERT_EQ(zipOpenNewFileInZip4_64(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                          raw ? 0 : Z_DEFLATED, raw ? 0 : Z_DEFAULT_COMPRESSION, raw ? 1 : 0,
+                                          -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                          versionMadeBy, 0, 1),
+                  ZIP_OK);
+        ASSERT_EQ(zipWriteInFileInZip(zip, e.content.data(), unsigned(e.content.size())), ZIP_OK);
+        if (raw) {
+            uLong crc = crc32(0, reinterpret_cast<const Bytef*>(e.content.data()), uInt(e.content.size()));
+            if (e.wrongChecksum) crc ^= 1;
+            ASSERT_EQ(zipCloseFileInZipRaw64(zip, e.claimedSize.value_or(e.content.size()), crc), ZIP_OK);
+        } else {
+            ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+        }
+    }
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+std::string Read(const fs::path& path) {
+    std::stringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+class UnzipAllTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directories(out); }
+    std::vector<std::string> Left() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(out)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    test::TempDir temp;
+    std::string archive = temp.path() + "/package.zip";
+    fs::path out = fs::path(temp.path()) / "unpacked";
+};
+
+TEST_F(UnzipAllTest, PlainFilesComeOutWholeAndPrivate) {
+    const std::string big(300000, 'x');
+    MakeZip(archive, {{"Vell-Mouse-1.2.deb", big}, {"readme.txt", "hello"}});
+    const UnzipResult result = UnzipAll(archive, out);
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(result.files, (std::vector<std::string>{"Vell-Mouse-1.2.deb", "readme.txt"}));
+    EXPECT_EQ(Read(out / "Vell-Mouse-1.2.deb"), big);
+    EXPECT_EQ(Read(out / "readme.txt"), "hello");
+    EXPECT_EQ(fs::status(out / "readme.txt").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(UnzipAllTest, HostileOrBrokenArchivesUnpackNothing) {
+    const struct {
+        const char* what;
+        std::vector<ZipEntry> entries;
+    } cases[] = {
+        {"a parent folder", {{"ok.txt", "a"}, {"../x", "evil"}}},
+        {"an absolute path", {{"/etc/x", "evil"}}},
+        {"a sub-folder", {{"dir/x", "a"}}},
+        {"a backslash path", {{"..\\x", "a"}}},
+        {"a folder entry", {{"dir/", ""}}},
+        {"a symbolic link", {{"ok.txt", "a"}, {"link", "/etc/passwd", S_IFLNK | 0777}}},
+        {"a 4 GiB entry", {{"bomb", "abc", 0, std::uint64_t(4) << 30}}},
+        {"more than it claims", {{"ok.txt", "abcdef", 0, 3}}},
+        {"a wrong checksum", {{"first", "fine"}, {"second", "damaged", 0, std::nullopt, true}}},
+        {"one name twice", {{"same", "a"}, {"same", "b"}}},
+        {"an empty archive", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(archive);
+        MakeZip(archive, c.entries);
+        const UnzipResult result = UnzipAll(archive, out);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.reason.empty());
+        EXPECT_TRUE(Left().empty()) << Left().front();
+        EXPECT_FALSE(fs::exists(fs::path(temp.path()) / "x"));
+    }
+}
+
+TEST_F(UnzipAllTest, WhatIsNoArchiveOrNoFolderFailsClearly) {
+    std::ofstream(archive) << "<html>404 Not Found</html>";
+    EXPECT_FALSE(UnzipAll(archive, out).ok);
+    EXPECT_FALSE(UnzipAll(temp.path() + "/missing.zip", out).ok);
+    fs::remove(archive);
+    MakeZip(archive, {{"a", "1"}});
+    EXPECT_FALSE(UnzipAll(archive, out / "missing").ok);
+}
+
+TEST_F(UnzipAllTest, AFileAlreadyThereIsNeitherReplacedNorFollowed) {
+    MakeZip(archive, {{"first", "new"}, {"taken", "new"}});
+    std::ofstream(out / "taken") << "mine";
+    fs::create_symlink(fs::path(temp.path()) / "outside", out / "first");
+    EXPECT_FALSE(UnzipAll(archive, out).ok);
+    EXPECT_EQ(Read(out / "taken"), "mine");
+    EXPECT_FALSE(fs::exists(fs::path(temp.path()) / "outside"));
+}
+
+TEST_F(UnzipAllTest, LimitsBoundEntriesAndTheirTotal) {
+    MakeZip(archive, {{"a", std::string(600, 'a')}, {"b", std::string(600, 'b')}, {"c", "c"}});
+    EXPECT_FALSE(UnzipAll(archive, out, {.maxEntryBytes = 500}).ok);
+    EXPECT_FALSE(UnzipAll(archive, out, {.maxTotalBytes = 1000}).ok);
+    EXPECT_FALSE(UnzipAll(archive, out, {.maxEntries = 2}).ok);
+    EXPECT_TRUE(Left().empty());
+    EXPECT_TRUE(UnzipAll(archive, out, {.maxEntryBytes = 600, .maxTotalBytes = 1201, .maxEntries = 3}).ok);
+}
+
+}  // namespace
+}  // namespace vantrel::update
