@@ -113,7 +113,12 @@ void DeviceTasks::Run(const DeviceTask& task, const std::stop_token& stop) {
             parts_.host.RunUpdateDownload(UpdatePackage::Driver, stop);
             break;
         case kTaskFirmwareUpdate:
+            // The update tool needs the mouse to itself; once it has ended the mouse is looked for afresh,
+            // as at the start (it may come back as another device).
+            parts_.transport.CloseAll();
             parts_.host.RunUpdateDownload(UpdatePackage::Firmware, stop);
+            initialised_ = false;
+            Initialise();
             break;
         default:
             // 10, 16, 17 and unknown codes: taken off the queue and done with.

@@ -4,14 +4,16 @@
 
 #include "device_access/DeviceCatalogue.h"
 #include "device_access/DeviceWorker.h"
+#include "platform/DesktopUpdateStarter.h"
 #include "shell/Folders.h"
 #include "store/ConfigStore.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/UpdateFlow.h"
 
 namespace vantrel {
 
 WindowBridge::WindowBridge(DeviceMainDlg& window, Orv::LoopRef loop)
-    : window_(window), loop_(std::move(loop)) {}
+    : window_(window), loop_(std::move(loop)), starter_(CreateDesktopUpdateStarter()) {}
 
 WindowBridge::~WindowBridge() {
     *alive_ = false;
@@ -102,9 +104,39 @@ void WindowBridge::ShowBattery(int deviceType, int level, bool charging) {
     });
 }
 
-void WindowBridge::RunUpdateDownload(UpdatePackage, std::stop_token) {
-    // Downloading and starting update packages come with their own issue; until then an offer confirmed
-    // by the user ends here without a download.
+void WindowBridge::PrepareUpdate(UpdatePackage package, update::UpdateSetup setup) {
+    std::lock_guard lock(updateLock_);
+    pending_[package == UpdatePackage::Driver ? 0 : 1] = std::move(setup);
+}
+
+void WindowBridge::SetUpdateStarter(std::unique_ptr<update::UpdateStarter> starter) {
+    std::lock_guard lock(updateLock_);
+    starter_ = std::move(starter);
+}
+
+void WindowBridge::RunUpdateDownload(UpdatePackage package, std::stop_token stop) {
+    std::optional<update::UpdateSetup> setup;
+    update::UpdateStarter* starter = nullptr;
+    {
+        std::lock_guard lock(updateLock_);
+        setup.swap(pending_[package == UpdatePackage::Driver ? 0 : 1]);
+        starter = starter_.get();
+    }
+    // A task nobody agreed to (queued some other way) fetches nothing.
+    if (!setup || !starter) return;
+    const update::PackageKind kind =
+        package == UpdatePackage::Driver ? update::PackageKind::Driver : update::PackageKind::Firmware;
+    const update::UpdateOutcome outcome = update::RunUpdate(
+        kind, *setup, *starter, downloader_,
+        [this](int percent) {
+            Post([this, percent] {
+                if (flow_) flow_->Progress(percent);
+            });
+        },
+        stop);
+    Post([this, package, outcome] {
+        if (flow_) flow_->Ended(package, outcome);
+    });
 }
 
 }  // namespace vantrel

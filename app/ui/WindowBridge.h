@@ -2,16 +2,20 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "device_access/DeviceHost.h"
 #include "device_access/WorkerHost.h"
 #include "orv/MessageLoop.h"
+#include "update/UpdateRunner.h"
 
 namespace vantrel {
 
 class DeviceCatalogue;
 class DeviceMainDlg;
 class DeviceWorker;
+class UpdateFlow;
 
 // The device side's way to the main window. Every call may come from the worker, the hotplug monitor or
 // the window's own thread; each hands its work to the window's thread as a posted closure, in call order,
@@ -27,6 +31,14 @@ public:
 
     // The catalogue and the worker are made after the bridge (they need it); set before either runs.
     void Connect(DeviceCatalogue* catalogue, DeviceWorker* worker);
+
+    // Updates: the window's flow that hears the progress and the end (window's thread), the update the
+    // user agreed to, taken by the next task 21 or 22, and its cancel (any thread).
+    void SetUpdateFlow(UpdateFlow* flow) { flow_ = flow; }
+    void PrepareUpdate(UpdatePackage package, update::UpdateSetup setup);
+    void CancelUpdate() { downloader_.keepGoing = 0; }
+    // What starts the packages; the desktop's unless a test gives its own.
+    void SetUpdateStarter(std::unique_ptr<update::UpdateStarter> starter);
 
     // DeviceHost.
     void ShowModelChoice(const std::vector<ModelChoice>& items, int current, bool visible) override;
@@ -58,6 +70,13 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::atomic<DeviceCatalogue*> catalogue_{nullptr};
     std::atomic<DeviceWorker*> worker_{nullptr};
+    // Read on the window's thread only.
+    UpdateFlow* flow_ = nullptr;
+    std::mutex updateLock_;
+    std::optional<update::UpdateSetup> pending_[2];
+    std::unique_ptr<update::UpdateStarter> starter_;
+    // Used by the worker's thread only, but for keepGoing.
+    update::PackageDownloader downloader_;
 };
 
 }  // namespace vantrel
