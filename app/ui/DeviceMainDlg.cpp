@@ -1,5 +1,6 @@
 #include "ui/DeviceMainDlg.h"
 
+#include <climits>
 #include <cwctype>
 #include <filesystem>
 #include <utility>
@@ -36,6 +37,8 @@ constexpr Argb kWhite = 0xFFFFFFFF;
 constexpr MessageId kDisconnectNotice = 1674;
 constexpr MessageId kEndRequest = 1691;
 constexpr MessageId kUpdateOffer = 1692;
+// wParam 1: import a profile file into the active profile; 2: export profile lParam.
+constexpr MessageId kProfileFile = 1705;
 constexpr MessageId kLanguageRefresh = 2022;
 constexpr Argb kGreyText = 0xFF969696;
 constexpr unsigned kDeviceBarControls[] = {ids::kDeviceBar,       ids::kBattery, ids::kConnectionLine,
@@ -88,7 +91,11 @@ const std::array<unsigned, 5> DeviceMainDlg::kPageLayouts{ids::kButtonPage, ids:
                                                           ids::kPerformancePage, ids::kMacroPage};
 
 DeviceMainDlg::DeviceMainDlg(ConfigStore* store, Actions actions)
-    : store_(store), actions_(std::move(actions)) {}
+    : store_(store), actions_(std::move(actions)) {
+    macroPage_.SetFileActions(
+        [this] { ImportMacroFile(); },
+        [this](int macroId, const std::wstring& name) { ExportMacroFile(macroId, name); });
+}
 
 DeviceMainDlg::~DeviceMainDlg() = default;
 
@@ -212,6 +219,15 @@ void DeviceMainDlg::SetNavigationEnabled(bool enabled) {
     for (unsigned id :
          {ids::kProfileSelector, ids::kModelSelector, ids::kImport, ids::kExport, ids::kSettings})
         if (MControl* control = Control(id)) control->SetEnabled(enabled ? 1 : 0);
+}
+
+void DeviceMainDlg::TellExchangeFailure(int caption, int line, const std::wstring& reason) {
+    if (actions_.ask) {
+        actions_.ask(line, caption, CUIMessageBox::kOneButton);
+        return;
+    }
+    const CString text = Format(GetLangText(line).c_str(), reason.c_str());
+    ShowMessageBox(GetSafeHwnd(), text.c_str(), GetLangText(caption).c_str(), CUIMessageBox::kOneButton);
 }
 
 void DeviceMainDlg::BuildTabs() {
@@ -495,6 +511,12 @@ LResult DeviceMainDlg::OnWindowMessage(MessageId msg, WParam wParam, LParam lPar
                 actions_.updateConfirmed(firmware);
             return 1;
         }
+        case kProfileFile:
+            if (wParam == 1) exchange_.ChooseAndImportProfile();
+            // Anything but a profile id names no profile, never the active one by accident.
+            if (wParam == 2)
+                exchange_.ChooseAndExportProfile(lParam >= 1 && lParam <= INT_MAX ? int(lParam) : -1);
+            return 1;
         case kLanguageRefresh:
             ApplyLanguageTexts();
             break;
@@ -690,6 +712,12 @@ LResult DeviceMainDlg::OnMessage(unsigned id, unsigned code, WParam wParam, LPar
         }
         case ids::kProfileSelector:
             SelectProfile();
+            return 1;
+        case ids::kImport:
+            exchange_.ChooseAndImportProfile();
+            return 1;
+        case ids::kExport:
+            exchange_.ChooseAndExportProfile(currentProfile_);
             return 1;
         default:
             return 0;

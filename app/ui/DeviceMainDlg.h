@@ -18,6 +18,7 @@
 #include "ui/PageContext.h"
 #include "ui/PerformancePage.h"
 #include "ui/SettingsPage.h"
+#include "ui/WindowExchange.h"
 
 namespace Orv {
 class BatteryCtrl;
@@ -86,7 +87,8 @@ public:
     void UISize(Orv::CRect client) override;
     Orv::LResult OnMessage(unsigned id, unsigned code, Orv::WParam wParam, Orv::LParam lParam) override;
     // The window messages other programs and the program's own parts send: the disconnect notice (1674),
-    // the external end (1691), the update offer (1692) and the language refresh (2022).
+    // the external end (1691), the update offer (1692), the profile file import and export (1705) and the
+    // language refresh (2022).
     Orv::LResult OnWindowMessage(Orv::MessageId msg, Orv::WParam wParam, Orv::LParam lParam) override;
     int OnNcActivate(int) override { return 0; }
 
@@ -124,6 +126,11 @@ public:
     // Fills the profile selector from the store (making the five profiles when there are none) and
     // selects the active profile.
     void LoadProfileList();
+
+    // The desktop's file chooser for the profile and macro files (not owned); null: none can be shown.
+    void SetFileChooser(FileChooser* chooser) { exchange_.SetFileChooser(chooser); }
+    // The profile and macro files of this window's store.
+    WindowExchange& Exchange() { return exchange_; }
 
     // The device pages, for the tests and the tour.
     ButtonPage& Buttons() { return buttonPage_; }
@@ -164,6 +171,11 @@ private:
     int Ask(int text, int caption, int type) override;
     Orv::WindowHandle Window() override { return GetSafeHwnd(); }
     void SetNavigationEnabled(bool enabled) override;
+    void ImportMacroFile() override { exchange_.ChooseAndImportMacro(); }
+    void ExportMacroFile(int macroId, const std::wstring& name) override {
+        exchange_.ChooseAndExportMacro(macroId, name);
+    }
+    void TellExchangeFailure(int caption, int line, const std::wstring& reason);
 
     void BuildFrame();
     void BuildPages();
@@ -186,6 +198,9 @@ private:
     LightingPage lightingPage_{*this};
     PerformancePage performancePage_{*this};
     MacroPage macroPage_{*this};
+    WindowExchange exchange_{*this, [this](int caption, int line, const std::wstring& reason) {
+                                 TellExchangeFailure(caption, line, reason);
+                             }};
     // In build order, as they take notifications.
     const std::array<DeviceTabPage*, 5> pages_{&buttonPage_, &dpiPage_, &lightingPage_, &performancePage_,
                                                &macroPage_};

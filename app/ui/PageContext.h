@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "device_access/DeviceDescription.h"
 #include "device_access/DeviceTask.h"
 #include "device_access/WorkerHost.h"
@@ -53,6 +55,12 @@ public:
     // While a macro is recorded the user may not leave the page: the tabs, the profile and model
     // selectors and the device bar's buttons wait until it ends.
     virtual void SetNavigationEnabled(bool enabled) = 0;
+
+    // The macro files, with the desktop's file chooser: a file's macro added as a new macro, or the
+    // macro saved to a file the user names (proposed from the macro's name). Both return at once; the
+    // outcome shows on the macro page, or in a message box when it failed.
+    virtual void ImportMacroFile() = 0;
+    virtual void ExportMacroFile(int macroId, const std::wstring& name) = 0;
 };
 
 }  // namespace vantrel
