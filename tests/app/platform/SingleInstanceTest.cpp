@@ -10,7 +10,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/SingleInstance.h"
@@ -50,6 +52,11 @@ private:
     std::vector<InstanceMessage> messages_;
 };
 
+InstanceRequestOutcome SendInstanceRequestForTest(const std::string& folder) {
+    InstanceReplyLine reply;
+    return SendInstanceRequest(folder, "app", InstanceMessage::Exchange("good", {"/f"}), 1000, reply);
+}
+
 TEST(InstanceMessage, OnlyWellFormedAcceptedRequestsParse) {
     struct Case {
         const char* line;
@@ -72,6 +79,104 @@ TEST(InstanceMessage, OnlyWellFormedAcceptedRequestsParse) {
     EXPECT_EQ(
         ParseInstanceMessage(EncodeInstanceMessage(exit).substr(0, EncodeInstanceMessage(exit).size() - 1)),
         exit);
+}
+
+// A command line's request carries paths and names byte for byte; anything else on such a line is
+// turned away.
+TEST(InstanceMessage, ExchangeRequestsCarryAnyBytesButNulAndNothingMalformed) {
+    const std::string path = "/tmp/a b\n\xE9\\%\x01.xml";
+    for (const auto& message : {InstanceMessage::Exchange("import-profile", {path}),
+                                InstanceMessage::Exchange("export-macro", {"Burst 1", path}),
+                                InstanceMessage::Exchange("import-macro", {std::string(4096, '/')})}) {
+        const std::string line = EncodeInstanceMessage(message);
+        ASSERT_TRUE(line.ends_with("\n"));
+        EXPECT_EQ(line.find('\n'), line.size() - 1);
+        EXPECT_EQ(ParseInstanceMessage(std::string_view(line).substr(0, line.size() - 1)), message);
+    }
+    const char* refused[] = {
+        "exchange import-profile",       // no argument
+        "exchange import-profile 2f6",   // odd digits
+        "exchange import-profile 2f00",  // a NUL byte
+        "exchange import-profile 2g",    // not hexadecimal
+        "exchange import-profile  2f",   // an empty argument
+        "exchange import-profile 2f ",   // an empty argument at the end
+        "exchange Import-Profile 2f",    // the verb is lower case
+        "exchange x 2f 2f 2f",           // at most two arguments
+        "exchange",                      // nothing at all
+    };
+    for (const char* line : refused) EXPECT_EQ(ParseInstanceMessage(line), std::nullopt) << line;
+    EXPECT_EQ(ParseInstanceMessage("exchange import-macro " + std::string(2 * 4097, 'a')), std::nullopt);
+    EXPECT_EQ(MaxInstanceLineLength("activ"), kMaxInstanceLineLength);
+    EXPECT_EQ(MaxInstanceLineLength("exch"), kMaxExchangeLineLength);
+
+    EXPECT_EQ(EncodeInstanceReply(false, "two\nlines"), "error two lines\n");
+    EXPECT_TRUE(ParseInstanceReply("ok").ok);
+    EXPECT_EQ(ParseInstanceReply("error No macro named \"x\".").reason, "No macro named \"x\".");
+    EXPECT_FALSE(ParseInstanceReply("okay").ok);
+}
+
+// The running copy answers a request when it has performed it, from whichever thread performed it; a
+// request it drops, or one it has no handler for, is answered as not performed. Old one-way messages go
+// on working beside them.
+TEST(SingleInstance, ExchangeRequestsAreAnsweredOnceDoneAndNeverLeftWaiting) {
+    test::TempDir dir;
+    EXPECT_EQ(SendInstanceRequestForTest(dir.path()), InstanceRequestOutcome::NoProgram);
+
+    auto first = SingleInstance::Claim(dir.path(), "app");
+    Inbox inbox;
+    std::mutex mutex;
+    std::vector<std::thread> performers;
+    ASSERT_TRUE(first->Listen(inbox.Handler(), [&](const InstanceMessage& m, InstanceReply reply) {
+        if (m.verb == "drop") return;
+        std::lock_guard lock(mutex);
+        performers.emplace_back([m, reply] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            reply.Send(m.verb == "good", "refused: " + m.arguments.back());
+        });
+    }));
+    InstanceReplyLine reply;
+    ASSERT_EQ(SendInstanceRequest(dir.path(), "app", InstanceMessage::Exchange("good", {"/f"}), 5000, reply),
+              InstanceRequestOutcome::Answered);
+    EXPECT_TRUE(reply.ok);
+    ASSERT_EQ(SendInstanceRequest(dir.path(), "app", InstanceMessage::Exchange("bad", {"/a b"}), 5000, reply),
+              InstanceRequestOutcome::Answered);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_EQ(reply.reason, "refused: /a b");
+    ASSERT_EQ(SendInstanceRequest(dir.path(), "app", InstanceMessage::Exchange("drop", {"/f"}), 5000, reply),
+              InstanceRequestOutcome::Answered);
+    EXPECT_FALSE(reply.ok);
+    EXPECT_TRUE(SendInstanceMessage(dir.path(), "app", InstanceMessage::Activate()));
+    EXPECT_EQ(inbox.WaitFor(1).size(), 1u);
+    first.reset();
+    for (std::thread& t : performers) t.join();
+
+    auto other = SingleInstance::Claim(dir.path(), "other");
+    ASSERT_TRUE(other->Listen(inbox.Handler()));
+    ASSERT_EQ(
+        SendInstanceRequest(dir.path(), "other", InstanceMessage::Exchange("good", {"/f"}), 5000, reply),
+        InstanceRequestOutcome::Answered);
+    EXPECT_FALSE(reply.ok);
+}
+
+// The running copy ends while a request waits for its window: the asker hears so at once.
+TEST(SingleInstance, ARequestWaitingWhenTheCopyEndsIsAnswered) {
+    test::TempDir dir;
+    auto first = SingleInstance::Claim(dir.path(), "app");
+    std::promise<InstanceReply> taken;
+    ASSERT_TRUE(
+        first->Listen({}, [&taken](const InstanceMessage&, InstanceReply reply) { taken.set_value(reply); }));
+    InstanceReplyLine reply;
+    auto asking = std::async(std::launch::async, [&] {
+        return SendInstanceRequest(dir.path(), "app", InstanceMessage::Exchange("good", {"/f"}), 10000,
+                                   reply);
+    });
+    const InstanceReply held = taken.get_future().get();
+    const auto start = std::chrono::steady_clock::now();
+    first.reset();
+    EXPECT_EQ(asking.get(), InstanceRequestOutcome::Answered);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(reply.ok);
+    held.Send(true);  // too late, and harmless
 }
 
 TEST(SingleInstance, ASecondClaimWhileTheFirstRunsIsTheSecondCopy) {
