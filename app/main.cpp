@@ -1,21 +1,36 @@
-#include <cstring>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/TerminationSignals.h"
+#include "shell/CommandLine.h"
 #include "shell/Startup.h"
+#include "shell/commands/ExchangeCommand.h"
 #include "ui/MainWindowRun.h"
 
-// The program knows "-autorun", which the session's autostart entry passes, and "--tour FOLDER", with
-// which scripts/run shows the program on a machine without a screen; every other argument is ignored, as
-// a desktop launcher may add its own.
+// Without a command the program runs its window; with one of the file commands it performs it and ends,
+// without a display.
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const vantrel::CommandLine command = vantrel::ParseCommandLine(arguments);
+    switch (command.kind) {
+        case vantrel::CommandLine::Kind::Help:
+            std::fputs(vantrel::HelpText().c_str(), stdout);
+            return 0;
+        case vantrel::CommandLine::Kind::Wrong:
+            std::fprintf(stderr, "vantrel: %s; %s\n", command.problem.c_str(), vantrel::UsageLine().c_str());
+            return 2;
+        case vantrel::CommandLine::Kind::Exchange:
+            return vantrel::RunExchangeCommand(command.request);
+        case vantrel::CommandLine::Kind::Window:
+            break;
+    }
     // Before any thread exists, so that every thread leaves SIGTERM and SIGINT to the program's own
     // watcher and the program ends through its shutdown.
     vantrel::TerminationSignals::Block();
     vantrel::MainWindowStart start;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-autorun") == 0) start.autorun = true;
-        if (std::strcmp(argv[i], "--tour") == 0 && i + 1 < argc) start.tourFolder = argv[++i];
-    }
+    start.autorun = command.autorun;
+    start.tourFolder = command.tourFolder;
     return vantrel::RunStartup(
         [start](vantrel::SingleInstance& instance) { return vantrel::RunMainWindow(instance, start); });
 }

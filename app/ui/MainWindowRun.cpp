@@ -6,11 +6,13 @@
 #include <memory>
 #include <thread>
 
+#include "exchange/ExchangeRequest.h"
 #include "orv/Format.h"
 #include "orv/Manager.h"
 #include "orv/MessageLoop.h"
 #include "orv/Render.h"
 #include "orv/ResourceCache.h"
+#include "platform/FileChooser.h"
 #include "platform/PointerSettings.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -20,6 +22,7 @@
 #include "shell/LangText.h"
 #include "sim/ProgramBackend.h"
 #include "sim/StandInReport.h"
+#include "text/Utf8.h"
 #include "ui/DeviceMainDlg.h"
 #include "ui/DeviceSide.h"
 #include "ui/WindowTour.h"
@@ -42,6 +45,16 @@ void ComeForward(DeviceMainDlg& window) {
     window.ShowWindow(ShowCommand::Restore);
     window.ShowWindow(ShowCommand::Show);
     window.BringToTop();
+}
+
+// A file operation asked for from a shell, performed on the window's thread like the window's own.
+void PerformRequest(DeviceMainDlg& window, const InstanceMessage& message, const InstanceReply& reply) {
+    const std::optional<ExchangeRequest> request = ExchangeRequestFromWords(message.verb, message.arguments);
+    // Relative paths would be taken from this program's working folder, not the asker's.
+    if (!request || !request->path.starts_with('/'))
+        return reply.Send(false, "The request is not understood.");
+    const ExchangeResult result = window.Exchange().Perform(*request);
+    reply.Send(result.ok, text::ToUtf8(result.reason));
 }
 
 }  // namespace
@@ -114,10 +127,26 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     };
     window.SetActions(actions);
 
-    instance.Listen([loop, &window](const InstanceMessage& message) {
-        if (message.kind == InstanceMessage::Kind::Activate)
-            loop.PostTask([&window] { ComeForward(window); });
-    });
+    // The desktop's file chooser for the profile and macro files.
+#ifdef VANTREL_HAS_FILE_CHOOSER
+    const std::unique_ptr<FileChooser> chooser = CreateFileChooser();
+    window.SetFileChooser(chooser.get());
+#endif
+
+    // Requests of other processes come on the listener's thread: they only post to the window's.
+    instance.Listen(
+        [loop, &window](const InstanceMessage& message) {
+            if (message.kind == InstanceMessage::Kind::Activate)
+                loop.PostTask([&window] { ComeForward(window); });
+            if (message.kind == InstanceMessage::Kind::WindowMessage)
+                loop.PostTask([&window, message] {
+                    window.OnWindowMessage(message.message, Orv::WParam(message.wParam),
+                                           Orv::LParam(message.lParam));
+                });
+        },
+        [loop, &window](const InstanceMessage& message, InstanceReply reply) {
+            loop.PostTask([&window, message, reply] { PerformRequest(window, message, reply); });
+        });
     const TerminationSignals signals([loop](int) { loop.PostQuit(0); });
 
     side.Start();
@@ -157,6 +186,7 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     std::unique_ptr<WindowTour> tour;
     if (!start.tourFolder.empty()) tour = std::make_unique<WindowTour>(window, loop, start.tourFolder);
     window.ShowModal(startHidden ? ShowCommand::Hide : ShowCommand::Show);
+    window.SetFileChooser(nullptr);
     tour.reset();
     hint = {};
     trayCheck = {};

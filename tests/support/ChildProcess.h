@@ -18,35 +18,50 @@ namespace vantrel::test {
 struct ProcessResult {
     int exitCode = -1;  // -1 when it did not end by itself in time
     std::string stderrText;
+    std::string stdoutText;
     std::chrono::milliseconds duration{0};
 };
 
-// Runs a program with exactly the given environment, standard error captured, killed after `timeout`.
-// A program that runs until told (the window's program) is sent SIGTERM after `terminateAfter`, when
-// given, as the session does at logout.
+// Runs a program with exactly the given environment and arguments (in `folder` when given), standard
+// error and output captured, killed after `timeout`. A program that runs until told (the window's
+// program) is sent SIGTERM after `terminateAfter`, when given, as the session does at logout.
 inline ProcessResult RunProgram(const std::string& program,
                                 const std::map<std::string, std::string>& environment,
                                 std::chrono::seconds timeout = std::chrono::seconds(30),
-                                std::optional<std::chrono::milliseconds> terminateAfter = std::nullopt) {
+                                std::optional<std::chrono::milliseconds> terminateAfter = std::nullopt,
+                                const std::vector<std::string>& arguments = {},
+                                const std::string& folder = {}) {
     ProcessResult result;
     char errPath[] = "/tmp/vantrel-stderr-XXXXXX";
+    char outPath[] = "/tmp/vantrel-stdout-XXXXXX";
     const int errFd = ::mkstemp(errPath);
     if (errFd < 0) return result;
+    const int outFd = ::mkstemp(outPath);
+    if (outFd < 0) {
+        ::close(errFd);
+        ::unlink(errPath);
+        return result;
+    }
     std::vector<std::string> envText;
     for (const auto& [name, value] : environment) envText.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (auto& entry : envText) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string arg0 = program;
-    char* argv[] = {arg0.data(), nullptr};
+    std::vector<std::string> argText{program};
+    argText.insert(argText.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& arg : argText) argv.push_back(arg.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
     ::posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    if (!folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     ::posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
         int status = 0;
@@ -76,6 +91,10 @@ inline ProcessResult RunProgram(const std::string& program,
     for (ssize_t n; (n = ::read(errFd, buffer, sizeof buffer)) > 0;) result.stderrText.append(buffer, n);
     ::close(errFd);
     ::unlink(errPath);
+    ::lseek(outFd, 0, SEEK_SET);
+    for (ssize_t n; (n = ::read(outFd, buffer, sizeof buffer)) > 0;) result.stdoutText.append(buffer, n);
+    ::close(outFd);
+    ::unlink(outPath);
     return result;
 }
 
