@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +16,24 @@
 #include <vector>
 
 namespace vantrel::test {
+
+// The environment of the built program run as a user starts it, with per-user folders of its own below
+// `root` (made here) and no display: the sanitizers' options pass through.
+inline std::map<std::string, std::string> FreshUserEnvironment(const std::filesystem::path& root) {
+    for (const char* folder : {"home", "data", "config", "runtime"})
+        std::filesystem::create_directories(root / folder);
+    std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+    std::map<std::string, std::string> environment = {{"HOME", root / "home"},
+                                                      {"XDG_DATA_HOME", root / "data"},
+                                                      {"XDG_CONFIG_HOME", root / "config"},
+                                                      {"XDG_RUNTIME_DIR", root / "runtime"},
+                                                      {"SDL_VIDEODRIVER", "offscreen"},
+                                                      {"LANG", "en_US.UTF-8"},
+                                                      {"PATH", "/usr/bin:/bin"}};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name)) environment[name] = value;
+    return environment;
+}
 
 struct ProcessResult {
     int exitCode = -1;  // -1 when it did not end by itself in time

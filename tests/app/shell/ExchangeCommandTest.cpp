@@ -67,19 +67,8 @@ private:
 // The file commands run as a user types them, in a fresh per-user environment.
 class ExchangeCommandTest : public ::testing::Test {
 protected:
-    ExchangeCommandTest() {
-        for (const char* folder : {"home", "data", "config", "runtime", "work"})
-            fs::create_directories(root_ / folder);
-        fs::permissions(root_ / "runtime", fs::perms::owner_all);
-        environment_ = {{"HOME", root_ / "home"},
-                        {"XDG_DATA_HOME", root_ / "data"},
-                        {"XDG_CONFIG_HOME", root_ / "config"},
-                        {"XDG_RUNTIME_DIR", root_ / "runtime"},
-                        {"SDL_VIDEODRIVER", "offscreen"},
-                        {"LANG", "en_US.UTF-8"},
-                        {"PATH", "/usr/bin:/bin"}};
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-            if (const char* value = std::getenv(name)) environment_[name] = value;
+    ExchangeCommandTest() : environment_(test::FreshUserEnvironment(root_.path())) {
+        fs::create_directories(root_ / "work");
     }
     test::ProcessResult Run(std::vector<std::string> arguments) {
         return test::RunProgram(test::BuiltProgramFolder() + "/vantrel", environment_, 60s, std::nullopt,

@@ -20,21 +20,7 @@ namespace fs = std::filesystem;
 // Runs the built program as a user would start it, in a fresh per-user environment of its own.
 class StartupProgramTest : public ::testing::Test {
 protected:
-    StartupProgramTest() {
-        for (const char* folder : {"home", "data", "config", "runtime"})
-            fs::create_directories(root_ / folder);
-        fs::permissions(root_ / "runtime", fs::perms::owner_all);
-        environment_ = {{"HOME", root_ / "home"},
-                        {"XDG_DATA_HOME", root_ / "data"},
-                        {"XDG_CONFIG_HOME", root_ / "config"},
-                        {"XDG_RUNTIME_DIR", root_ / "runtime"},
-                        {"SDL_VIDEODRIVER", "offscreen"},
-                        {"LANG", "en_US.UTF-8"},
-                        {"PATH", "/usr/bin:/bin"}};
-        for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            if (const char* value = std::getenv(name)) environment_[name] = value;
-        }
-    }
+    StartupProgramTest() : environment_(test::FreshUserEnvironment(root_.path())) {}
     // The program runs its window until the session ends it: SIGTERM once start-up is well past main's
     // first step, and the program must end through its shutdown with code 0.
     test::ProcessResult Run(const std::string& programFolder = test::BuiltProgramFolder()) {
