@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "app/store/StoreTestSupport.h"
+#include "orv/MacroList.h"
 #include "platform/FileChooser.h"
 #include "support/PagesFixture.h"
 #include "ui/ControlIds.h"
+#include "ui/MacroPage.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowExchange.h"
 
@@ -187,8 +189,8 @@ TEST_F(WindowExchangeTest, AnExportOfAProfileThatIsNotActiveIsRefused) {
     EXPECT_EQ(asked, std::vector<Question>{kExportFailed});
 }
 
-// The macro page's way: a macro saved under a proposed name, then added again from its file as a new
-// macro, which the mouse is sent.
+// The macro page's buttons: the selected macro saved under a proposed name, then added again from its
+// file as a new macro, which the page lists and the mouse is sent.
 TEST_F(WindowExchangeTest, AMacroSavedAndAddedAgainBecomesASecondMacroOnTheMouse) {
     MacroRecord macro;
     macro.name = L"Burst";
@@ -198,21 +200,28 @@ TEST_F(WindowExchangeTest, AMacroSavedAndAddedAgainBecomesASecondMacroOnTheMouse
     for (const MacroEventRecord& event :
          {MacroEventRecord{0, id, 2, 0, 4, 10, L"A"}, MacroEventRecord{0, id, 3, 1, 4, 10, L"A"}})
         ASSERT_GT(store().AddMacroEvent(event), 0);
-    window->Exchange().ChooseAndExportMacro(id, L"Burst");
+    window->RefreshPage(DevicePage::Macros);
+    window->Macros().SelectMacro(id);
+    Notify(MacroPage::kExport);
     ASSERT_EQ(chooser.Asked().size(), 1u);
-    EXPECT_EQ(chooser.Asked().front().filterName, "Macros (*.xml)");
-    EXPECT_TRUE(chooser.Asked().front().suggestedName.starts_with("Burst-"));
-    EXPECT_TRUE(chooser.Asked().front().suggestedName.ends_with(".xml"));
-    Answer(Picked(File(chooser.Asked().front().suggestedName)));
-    ASSERT_TRUE(std::filesystem::exists(File(chooser.Asked().front().suggestedName)));
+    const FileChoice question = chooser.Asked().front();
+    EXPECT_EQ(question.mode, FileChoice::Mode::Save);
+    EXPECT_EQ(question.filterName, "Macros (*.xml)");
+    EXPECT_TRUE(question.suggestedName.starts_with("Burst-")) << question.suggestedName;
+    EXPECT_TRUE(question.suggestedName.ends_with(".xml")) << question.suggestedName;
+    Answer(Picked(File(question.suggestedName)));
+    ASSERT_TRUE(std::filesystem::exists(File(question.suggestedName)));
 
-    window->Exchange().ChooseAndImportMacro();
-    Answer(Picked(File(chooser.Asked().front().suggestedName)));
+    Notify(MacroPage::kImport);
+    ASSERT_EQ(chooser.Asked().size(), 2u);
+    EXPECT_EQ(chooser.Asked().back().mode, FileChoice::Mode::Open);
+    Answer(Picked(File(question.suggestedName)));
     EXPECT_TRUE(asked.empty());
     std::vector<MacroRecord> macros;
     store().ListMacros(macros);
     ASSERT_EQ(macros.size(), 2u);
     EXPECT_EQ(macros[1].name, L"Burst");
+    EXPECT_EQ(Get<Orv::MacroList>(MacroPage::kMacros)->GetItemCount(), 2);
     Settle();
     EXPECT_NE(standIn->State().macros.bytes, sim::MacroArea{}.bytes);
 }
