@@ -21,10 +21,12 @@
 #include "shell/LangText.h"
 #include "shell/PointerValues.h"
 #include "store/ConfigStore.h"
+#include "text/Utf8.h"
 #include "ui/ControlIds.h"
 #include "ui/MessageBox.h"
 #include "ui/PageControls.h"
 #include "ui/WaitDlg.h"
+#include "update/PackageNames.h"
 
 namespace vantrel {
 
@@ -70,6 +72,12 @@ constexpr std::pair<unsigned, bool> kPages[] = {
 // Stored names that begin with the word "profile" in a language the program once wrote them in.
 constexpr const wchar_t* kProfileWords[] = {L"Profile", L"\u914D\u7F6E\u65B9\u6848",
                                             L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C"};
+
+CString PackedVersionText(LParam packed) {
+    if (packed < 0 || packed > LParam(0xFFFFFFFF)) return {};
+    const auto part = [packed](int shift) { return int((packed >> shift) & 0xFF); };
+    return Format(L"%d.%d.%d.%d", part(24), part(16), part(8), part(0));
+}
 
 template <class T>
 T* As(MControl* control) {
@@ -496,6 +504,14 @@ LResult DeviceMainDlg::OnWindowMessage(MessageId msg, WParam wParam, LParam lPar
         case kUpdateOffer: {
             if (wParam != 1 && wParam != 2) return 1;
             const bool firmware = wParam == 2;
+            // The offering program may name the version in lParam, a byte a part from the highest
+            // ("1.2.0.3" is 0x01020003); otherwise the one the window holds is offered.
+            if (lParam != 0) (firmware ? firmwareVersion_ : driverVersion_) = PackedVersionText(lParam);
+            const std::string version = text::ToUtf8(firmware ? firmwareVersion_ : driverVersion_);
+            // The version becomes a file name and an address: anything but digits and dots is no offer,
+            // and neither is one made while an update runs.
+            if (!update::IsVersionText(version) || (actions_.updateRunning && actions_.updateRunning()))
+                return 1;
             // The offer's own words: "Version: v<version>, Do you want to update now?" under "Driver
             // update", or under the firmware caption of the connection in use. The texts the classic
             // offer borrowed (the settings page's "Feedback" and "When closing the window") read as
@@ -508,7 +524,7 @@ LResult DeviceMainDlg::OnWindowMessage(MessageId msg, WParam wParam, LParam lPar
             if (ShowMessageBox(GetSafeHwnd(), text.c_str(), caption.c_str(), CUIMessageBox::kTwoButtons) ==
                     1 &&
                 actions_.updateConfirmed)
-                actions_.updateConfirmed(firmware);
+                actions_.updateConfirmed(firmware, version);
             return 1;
         }
         case kProfileFile:

@@ -63,8 +63,10 @@ public:
         std::function<void()> closeRequested;
         // The end of the process, asked for from outside (message 1691).
         std::function<void()> endRequested;
-        // The user confirmed an update offer (the driver, or the mouse's firmware).
-        std::function<void(bool firmware)> updateConfirmed;
+        // The user confirmed an update offer (the driver, or the mouse's firmware) of `version`.
+        std::function<void(bool firmware, const std::string& version)> updateConfirmed;
+        // An update is being fetched or started: a second offer is not made.
+        std::function<bool()> updateRunning;
         // The battery level shown changed; -1 when no mouse is connected any more.
         std::function<void(int level, bool charging)> batteryChanged;
         // Answers the pages' questions in place of the message box (tests); unset: the box asks the user.
@@ -113,7 +115,7 @@ public:
     // ended already (it may be quicker than the window).
     void ShowWaitDialog(WaitTicket ticket);
     bool IsWaiting() const { return waitDialog_ != nullptr; }
-    // The versions the update offer names.
+    // The versions the update offer names, unless the offer brings its own.
     void SetOfferedVersions(Orv::CString driver, Orv::CString firmware);
 
     // The tab strip told us its selection (an index of the strip).

@@ -8,7 +8,11 @@
 #include "device_access/HidapiBackend.h"
 #include "device_access/HotplugPath.h"
 #include "orv/MessageLoop.h"
+#include "shell/Folders.h"
+#include "shell/SoftwareInfo.h"
+#include "text/Utf8.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/MessageBox.h"
 
 namespace vantrel {
 
@@ -20,6 +24,22 @@ std::shared_ptr<HidBackend> ProbeBackend(const sim::ProgramBackend& program) {
     return MakeHidapiBackend();
 }
 
+UpdateFlow::Parts UpdateParts(DeviceMainDlg& window, WindowBridge& bridge, DeviceWorker& worker) {
+    UpdateFlow::Parts parts;
+    parts.run = [&bridge, &worker](UpdatePackage package, update::UpdateSetup setup) {
+        bridge.PrepareUpdate(package, std::move(setup));
+        worker.QueueTask(package == UpdatePackage::Driver ? kTaskDriverUpdate : kTaskFirmwareUpdate);
+    };
+    parts.cancel = [&bridge] { bridge.CancelUpdate(); };
+    parts.tell = [&window](const std::wstring& text, const std::wstring& caption) {
+        ShowMessageBox(window.GetSafeHwnd(), text.c_str(), caption.c_str(), CUIMessageBox::kOneButton);
+    };
+    parts.end = [&window] {
+        if (window.GetActions().endRequested) window.GetActions().endRequested();
+    };
+    return parts;
+}
+
 }  // namespace
 
 DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, PointerSettings* pointer)
@@ -28,9 +48,14 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
       probeBackend_(ProbeBackend(program_)),
       transport_(std::move(program_.backend)),
       bridge_(window, Orv::MessageLoop::Current().Ref()),
+      updates_(window, UpdateParts(window, bridge_, worker_)),
       catalogue_(bridge_, transport_, store_, MakeEnumerationProbe(probeBackend_)),
       worker_(WorkerParts{transport_, store_, catalogue_, bridge_, pointer}) {
     bridge_.Connect(&catalogue_, &worker_);
+    bridge_.SetUpdateFlow(&updates_);
+    SoftwareLinks links;
+    ReadSoftwareLinks(Orv::PathToBytes(GetExeFolder()) + "/config.xml", links);
+    updates_.SetSource(text::ToUtf8(links.upgrade), Orv::PathToBytes(GetUserDataFolder()));
     window_.SetStore(&store_);
     DeviceMainDlg::Actions actions = window_.GetActions();
     actions.queueTask = [this](const DeviceTask& task) { worker_.QueueTask(task); };
@@ -50,9 +75,10 @@ DeviceSide::DeviceSide(DeviceMainDlg& window, sim::ProgramBackend backend, Point
     actions.setStoreAside = [this](const std::string& file, int deviceType) {
         SetStoreAside(file, deviceType);
     };
-    actions.updateConfirmed = [this](bool firmware) {
-        worker_.QueueTask(firmware ? kTaskFirmwareUpdate : kTaskDriverUpdate);
+    actions.updateConfirmed = [this](bool firmware, const std::string& version) {
+        updates_.Start(firmware ? UpdatePackage::Firmware : UpdatePackage::Driver, version);
     };
+    actions.updateRunning = [this] { return updates_.Running(); };
     window_.SetActions(std::move(actions));
     window_.SetPointerSettings(pointer);
 }
@@ -68,10 +94,12 @@ DeviceSide::~DeviceSide() {
     actions.profileChosen = nullptr;
     actions.setStoreAside = nullptr;
     actions.updateConfirmed = nullptr;
+    actions.updateRunning = nullptr;
     window_.SetActions(std::move(actions));
     window_.SetStore(nullptr);
     window_.SetPointerSettings(nullptr);
     bridge_.Connect(nullptr, nullptr);
+    bridge_.SetUpdateFlow(nullptr);
 }
 
 void DeviceSide::Start() {

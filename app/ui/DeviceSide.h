@@ -9,6 +9,7 @@
 #include "device_access/HidDeviceManager.h"
 #include "sim/ProgramBackend.h"
 #include "store/ConfigStore.h"
+#include "ui/UpdateFlow.h"
 #include "ui/WindowBridge.h"
 
 namespace vantrel {
@@ -39,6 +40,8 @@ public:
     DeviceWorker& Worker() { return worker_; }
     // The stand-in behind the transport, null for the system's devices.
     const std::shared_ptr<sim::StandIn>& StandIn() const { return program_.standIn; }
+    WindowBridge& Bridge() { return bridge_; }
+    UpdateFlow& Updates() { return updates_; }
     // Where a refused profile file goes: beside it, ".damaged-" and the date added (and a number when
     // that name is taken).
     static std::string AsideName(const std::string& file, std::time_t when);
@@ -53,6 +56,7 @@ private:
     HidDeviceManager transport_;
     ConfigStore store_;
     WindowBridge bridge_;
+    UpdateFlow updates_;
     DeviceCatalogue catalogue_;
     // Last, so it stops before anything it reaches goes.
     DeviceWorker worker_;

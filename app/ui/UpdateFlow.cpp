@@ -31,6 +31,8 @@ bool UpdateFlow::Start(UpdatePackage package, const std::string& version) {
     setup.baseUrl = baseUrl_;
     setup.version = version;
     setup.dataFolder = dataFolder_;
+    setup.key = key_;
+    setup.download.caFile = caFile_;
     parts_.run(package, std::move(setup));
     if (!parts_.showDialog) return true;
     UpdateProgressDlg dialog([this] {

@@ -39,6 +39,14 @@ public:
 
     // Where packages come from and go to; set once the program knows.
     void SetSource(std::string baseUrl, std::string dataFolder);
+    // Tests sign their packages with a key of their own and serve them under an authority of their own.
+    void SetTrustForTesting(update::PublicKey key, std::string caFile) {
+        key_ = key;
+        caFile_ = std::move(caFile);
+    }
+    void SetTellForTesting(std::function<void(const std::wstring&, const std::wstring&)> tell) {
+        parts_.tell = std::move(tell);
+    }
     // The user agreed to the offer of `version`: false (nothing happens) while another update runs or
     // for a version that is not one. With the dialog it returns once the update has ended.
     bool Start(UpdatePackage package, const std::string& version);
@@ -60,6 +68,8 @@ private:
     Parts parts_;
     std::string baseUrl_;
     std::string dataFolder_;
+    update::PublicKey key_ = update::ReleaseKey();
+    std::string caFile_;
     bool running_ = false;
     int progress_ = -2;
     UpdateProgressDlg* dialog_ = nullptr;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <thread>
+
 #include <filesystem>
 #include <string>
 
@@ -337,12 +340,19 @@ TEST_F(MainWindowTest, TheSettingsPageWritesWhatTheUserChanges) {
 }
 
 // Once a box is up over the window (the active window is no longer the window), answers it with a key;
-// until then it looks again on the next pass of whatever loop runs.
-void AnswerTheBoxWith(WindowHandle window, unsigned vk, bool* answered) {
-    MessageLoop::Current().PostTask([window, vk, answered] {
+// until then it looks again on the next pass of whatever loop runs, for `patience` when given (a box
+// that must not come is then not waited for past it).
+void AnswerTheBoxWith(WindowHandle window, unsigned vk, bool* answered,
+                      std::optional<std::chrono::milliseconds> patience = std::nullopt) {
+    const auto until = patience ? std::optional(std::chrono::steady_clock::now() + *patience) : std::nullopt;
+    MessageLoop::Current().PostTask([window, vk, answered, until] {
         const WindowHandle active = WindowHandle::GetActive();
         if (active.IsNull() || active == window) {
-            AnswerTheBoxWith(window, vk, answered);
+            if (until && std::chrono::steady_clock::now() > *until) return;
+            AnswerTheBoxWith(window, vk, answered,
+                             until ? std::optional(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         *until - std::chrono::steady_clock::now()))
+                                   : std::nullopt);
             return;
         }
         Message m;
@@ -379,16 +389,48 @@ TEST_F(MainWindowTest, TheDisconnectNoticeChangesTheDisplayAndTellsTheUserOnlyWh
 TEST_F(MainWindowTest, AnUpdateOfferClosedWithoutAnAnswerQueuesNothing) {
     int confirmed = 0;
     DeviceMainDlg::Actions actions;
-    actions.updateConfirmed = [&confirmed](bool) { ++confirmed; };
+    actions.updateConfirmed = [&confirmed](bool, const std::string&) { ++confirmed; };
     DeviceMainDlg& w = Make(nullptr, actions);
     for (WParam kind : {WParam(1), WParam(2)}) {
         bool answered = false;
         AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered);
-        EXPECT_EQ(w.OnWindowMessage(1692, kind, 0), 1);
+        EXPECT_EQ(w.OnWindowMessage(1692, kind, 0x01020000), 1);
         EXPECT_TRUE(answered);
     }
     EXPECT_EQ(confirmed, 0);
     EXPECT_EQ(w.OnWindowMessage(1692, 5, 0), 1);  // an offer of nothing shows nothing
+}
+
+// The offered version becomes a file name: without one, or with a second update running, no box shows.
+TEST_F(MainWindowTest, AnUpdateOfferWithoutAVersionOrDuringAnUpdateIsNoOffer) {
+    std::string offered;
+    bool running = false;
+    DeviceMainDlg::Actions actions;
+    actions.updateConfirmed = [&offered](bool, const std::string& version) { offered = version; };
+    actions.updateRunning = [&running] { return running; };
+    DeviceMainDlg& w = Make(nullptr, actions);
+    // The driver has no version until an offer brings one; -1 brings none either.
+    for (LParam lParam : {LParam(0), LParam(-1), LParam(0x1FFFFFFFF)}) {
+        bool answered = false;
+        AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered, std::chrono::milliseconds(600));
+        EXPECT_EQ(w.OnWindowMessage(1692, 1, lParam), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(650));
+        OrvTest::Drain();
+        EXPECT_FALSE(answered) << lParam;
+    }
+    // A version in the offer is one: the box asks.
+    bool answered = false;
+    AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered);
+    w.OnWindowMessage(1692, 1, 0x0102000A);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(offered.empty());
+    running = true;
+    answered = false;
+    AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered, std::chrono::milliseconds(600));
+    w.OnWindowMessage(1692, 2, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(650));
+    OrvTest::Drain();
+    EXPECT_FALSE(answered);
 }
 
 }  // namespace
