@@ -45,7 +45,11 @@ public:
     virtual bool Choose(const FileChoice& choice, Done done) = 0;
 };
 
-// The desktop portal's FileChooser over the session bus; where no portal answers, zenity from PATH.
+// The desktop portal's FileChooser over the session bus; where no portal answers, zenity from PATH (with
+// a display to show it on). When neither can ask, the result's error says so.
+//
+// The environment variable VANTREL_FILE_CHOOSER=portal|zenity|none allows only that way (none: every
+// question ends with the error), for tests and for desktops whose portal misbehaves.
 std::unique_ptr<FileChooser> CreateFileChooser();
 
 }  // namespace vantrel
