@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "orv/gallery/GalleryProcesses.h"
+#include "support/TempDir.h"
+
+namespace vantrel {
+namespace {
+
+using OrvGalleryTest::Child;
+using OrvGalleryTest::FindProgram;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr const char* kAppId = "example.vell_gaming.VellMouse";
+
+struct ToolResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs a program to its end with its standard output collected.
+ToolResult RunTool(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env = {},
+                   std::chrono::seconds patience = 60s) {
+    Child child(argv, env);
+    ToolResult result;
+    if (!child.Started()) return result;
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (const auto line = child.ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::max(end - std::chrono::steady_clock::now(), std::chrono::steady_clock::duration(0)))))
+        result.output += *line + "\n";
+    result.exitCode = child.Wait(5s).value_or(-1);
+    return result;
+}
+
+// The current build tree installed into a fresh prefix, as `cmake --install build --prefix P` does: once
+// for all the tests, since the install copies the whole program folder.
+class InstallTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = new test::TempDir;
+        prefix_ = *root_ / "prefix";
+        installed_ = RunTool({FindProgram("cmake"), "--install", VANTREL_BUILD_DIR, "--prefix", prefix_});
+    }
+    static void TearDownTestSuite() {
+        delete root_;
+        root_ = nullptr;
+    }
+    void SetUp() override { ASSERT_EQ(installed_.exitCode, 0) << installed_.output; }
+
+    static std::string Installed(const std::string& path) { return prefix_ + "/" + path; }
+
+    static inline test::TempDir* root_ = nullptr;
+    static inline std::string prefix_;
+    static inline ToolResult installed_;
+};
+
+TEST_F(InstallTest, TheProgramFolderLiesUnderLibWithALinkInBin) {
+    const std::string folder = Installed("lib/vantrel");
+    for (const char* file : {"vantrel", "liborv.so", "config.xml", "Vantrel.png", "language/1033.lan",
+                             "language/2070.lan", "skins/theme1/vantrel.png", "font/OpenSans-Regular.ttf"})
+        EXPECT_TRUE(fs::is_regular_file(folder + "/" + file)) << file;
+    const fs::path link = Installed("bin/vantrel");
+    ASSERT_TRUE(fs::is_symlink(link));
+    // Relative, so the prefix can be moved or unpacked elsewhere.
+    EXPECT_EQ(fs::read_symlink(link), "../lib/vantrel/vantrel");
+    EXPECT_TRUE(fs::equivalent(link, folder + "/vantrel"));
+
+    EXPECT_TRUE(fs::is_regular_file(Installed("lib/udev/rules.d/70-vantrel.rules")));
+    EXPECT_NE(test::ReadFile(Installed("lib/udev/rules.d/70-vantrel.rules")).find("TAG+=\"uaccess\""),
+              std::string::npos);
+    for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256", "512x512"})
+        EXPECT_GT(
+            fs::file_size(Installed("share/icons/hicolor/" + std::string(size) + "/apps/" + kAppId + ".png")),
+            100u)
+            << size;
+    EXPECT_TRUE(
+        fs::is_regular_file(Installed("share/icons/hicolor/scalable/apps/" + std::string(kAppId) + ".svg")));
+    EXPECT_TRUE(fs::is_regular_file(Installed("share/man/man1/vantrel.1.gz")));
+}
+
+TEST_F(InstallTest, TheDesktopEntryAndTheAppStreamMetadataValidate) {
+    const std::string entry = Installed("share/applications/" + std::string(kAppId) + ".desktop");
+    const std::string metainfo = Installed("share/metainfo/" + std::string(kAppId) + ".metainfo.xml");
+    ASSERT_TRUE(fs::is_regular_file(entry));
+    ASSERT_TRUE(fs::is_regular_file(metainfo));
+    // The launcher starts the linked program and shows the installed icon.
+    const std::string text = test::ReadFile(entry);
+    EXPECT_NE(text.find("\nExec=vantrel\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=" + std::string(kAppId) + "\n"), std::string::npos) << text;
+
+    // The newest release of the metadata is the version the window shows.
+    std::smatch version;
+    const std::string config = test::ReadFile(Installed("lib/vantrel/config.xml"));
+    ASSERT_TRUE(std::regex_search(config, version, std::regex("<software [^>]*version=\"([^\"]+)\"")));
+    std::smatch release;
+    const std::string metadata = test::ReadFile(metainfo);
+    ASSERT_TRUE(std::regex_search(metadata, release, std::regex("<release version=\"([^\"]+)\"")));
+    EXPECT_EQ(release[1], version[1]);
+
+    const std::string validateEntry = FindProgram("desktop-file-validate");
+    const std::string appstream = FindProgram("appstreamcli");
+    if (validateEntry.empty() || appstream.empty())
+        GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed (scripts/install-deps)";
+    const auto entryResult = RunTool({validateEntry, entry});
+    EXPECT_EQ(entryResult.exitCode, 0) << entryResult.output;
+    EXPECT_EQ(entryResult.output, "");  // not even a hint
+    const auto metadataResult = RunTool({appstream, "validate", "--no-net", "--no-color", metainfo});
+    EXPECT_EQ(metadataResult.exitCode, 0) << metadataResult.output;
+    EXPECT_EQ(metadataResult.output.find("W:"), std::string::npos) << metadataResult.output;
+}
+
+// Started through bin/vantrel in a fresh per-user environment, the program finds its folder, its library
+// and its data from the installed layout and brings up the main window: the tour renders every page into
+// a folder, prints the folder and ends with 0.
+TEST_F(InstallTest, TheLinkedProgramStartsAndShowsItsMainWindow) {
+    const std::string user = *root_ / "user";
+    for (const char* folder : {"home", "data", "config", "runtime"})
+        fs::create_directories(user + "/" + folder);
+    fs::permissions(user + "/runtime", fs::perms::owner_all);
+    const std::string tour = *root_ / "tour";
+    const std::map<std::string, std::string> env = {
+        {"HOME", user + "/home"},
+        {"XDG_DATA_HOME", user + "/data"},
+        {"XDG_CONFIG_HOME", user + "/config"},
+        {"XDG_RUNTIME_DIR", user + "/runtime"},
+        {"SDL_VIDEODRIVER", "offscreen"},
+        {"VANTREL_STAND_IN", "receiver"},
+        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + user + "/no-bus"},
+        {"LANG", "en_US.UTF-8"}};
+    Child program({Installed("bin/vantrel"), "--tour", tour}, env);
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.ReadLine(60s).value_or(""), tour);
+    EXPECT_EQ(program.Wait(30s).value_or(-1), 0);
+    EXPECT_GT(fs::file_size(tour + "/home.png"), 1000u);
+    // Its per-user files carry the name config.xml gave it: the installed data tree was the one read.
+    EXPECT_TRUE(fs::is_directory(user + "/data/Vell Mouse Files/db"));
+}
+
+}  // namespace
+}  // namespace vantrel
