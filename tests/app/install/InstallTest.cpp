@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -39,23 +40,22 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::map<std::str
 }
 
 // The current build tree installed into a fresh prefix, as `cmake --install build --prefix P` does: once
-// for all the tests, since the install copies the whole program folder.
+// for the tests a run of this program holds, since the install copies the whole program folder.
 class InstallTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = new test::TempDir;
+        root_ = std::make_unique<test::TempDir>();
         prefix_ = *root_ / "prefix";
-        installed_ = RunTool({FindProgram("cmake"), "--install", VANTREL_BUILD_DIR, "--prefix", prefix_});
+        // A DESTDIR of the caller's would send the files elsewhere.
+        installed_ =
+            RunTool({VANTREL_CMAKE, "--install", VANTREL_BUILD_DIR, "--prefix", prefix_}, {{"DESTDIR", ""}});
     }
-    static void TearDownTestSuite() {
-        delete root_;
-        root_ = nullptr;
-    }
+    static void TearDownTestSuite() { root_.reset(); }
     void SetUp() override { ASSERT_EQ(installed_.exitCode, 0) << installed_.output; }
 
     static std::string Installed(const std::string& path) { return prefix_ + "/" + path; }
 
-    static inline test::TempDir* root_ = nullptr;
+    static inline std::unique_ptr<test::TempDir> root_;
     static inline std::string prefix_;
     static inline ToolResult installed_;
 };
