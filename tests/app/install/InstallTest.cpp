@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "orv/gallery/GalleryProcesses.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
 namespace vantrel {
@@ -120,19 +121,10 @@ TEST_F(InstallTest, TheDesktopEntryAndTheAppStreamMetadataValidate) {
 // a folder, prints the folder and ends with 0.
 TEST_F(InstallTest, TheLinkedProgramStartsAndShowsItsMainWindow) {
     const std::string user = *root_ / "user";
-    for (const char* folder : {"home", "data", "config", "runtime"})
-        fs::create_directories(user + "/" + folder);
-    fs::permissions(user + "/runtime", fs::perms::owner_all);
+    auto env = test::FreshUserEnvironment(user);
+    env["VANTREL_STAND_IN"] = "receiver";
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + user + "/no-bus";  // no tray host, as on many desktops
     const std::string tour = *root_ / "tour";
-    const std::map<std::string, std::string> env = {
-        {"HOME", user + "/home"},
-        {"XDG_DATA_HOME", user + "/data"},
-        {"XDG_CONFIG_HOME", user + "/config"},
-        {"XDG_RUNTIME_DIR", user + "/runtime"},
-        {"SDL_VIDEODRIVER", "offscreen"},
-        {"VANTREL_STAND_IN", "receiver"},
-        {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + user + "/no-bus"},
-        {"LANG", "en_US.UTF-8"}};
     Child program({Installed("bin/vantrel"), "--tour", tour}, env);
     ASSERT_TRUE(program.Started());
     EXPECT_EQ(program.ReadLine(60s).value_or(""), tour);
