@@ -5,6 +5,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "orv/gallery/GalleryProcesses.h"
@@ -132,6 +133,44 @@ TEST_F(InstallTest, TheLinkedProgramStartsAndShowsItsMainWindow) {
     EXPECT_GT(fs::file_size(tour + "/home.png"), 1000u);
     // Its per-user files carry the name config.xml gave it: the installed data tree was the one read.
     EXPECT_TRUE(fs::is_directory(user + "/data/Vell Mouse Files/db"));
+}
+
+// "Start when I log in" on the settings page, ticked in the installed program started through its link,
+// writes an autostart entry that starts the installed program itself, and the desktop accepts the entry.
+TEST_F(InstallTest, TheAutostartEntryOfTheSettingsPageStartsTheInstalledProgram) {
+    OrvGalleryTest::XSession session;
+    if (!session.HasTools()) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_FALSE(session.Display().empty()) << "Xvfb did not start";
+    const std::string user = *root_ / "autostart-user";
+    auto env = test::FreshUserEnvironment(user);
+    for (const auto& [name, value] : session.Env()) env[name] = value;
+    env["VANTREL_STAND_IN"] = "receiver";
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + user + "/no-bus";
+    Child program({Installed("bin/vantrel")}, env, false);
+    ASSERT_TRUE(program.Started());
+    std::string window;
+    for (const auto end = std::chrono::steady_clock::now() + 30s;
+         window.empty() && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(200ms))
+        window = session.Xdo({"search", "--onlyvisible", "--name", "^Vell Mouse$"}).value_or("");
+    ASSERT_FALSE(window.empty()) << "the main window never showed";
+
+    // The caption's settings button, then the page's first check box.
+    const std::string entry = user + "/config/autostart/Vell Mouse.desktop";
+    session.Xdo({"mousemove", "--window", window, "1172", "25", "click", "1"});
+    std::this_thread::sleep_for(500ms);
+    session.Xdo({"mousemove", "--window", window, "350", "222", "click", "1"});
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         !fs::exists(entry) && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(100ms);
+    program.Stop(15s);
+    ASSERT_TRUE(fs::is_regular_file(entry));
+    const std::string text = test::ReadFile(entry);
+    EXPECT_NE(text.find("\nExec=" + Installed("lib/vantrel/vantrel") + " -autorun\n"), std::string::npos)
+        << text;
+    if (const std::string validate = FindProgram("desktop-file-validate"); !validate.empty()) {
+        const auto result = RunTool({validate, entry});
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+    }
 }
 
 }  // namespace
