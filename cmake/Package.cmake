@@ -36,6 +36,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(VANTREL_SYSTEM_FONT_LINKS)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-open-sans)
 endif()
+# The update downloads are https: without the certificate authorities libcurl refuses every server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ca-certificates)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/desktop/postinst
     ${PROJECT_SOURCE_DIR}/data/desktop/postrm)
