@@ -128,10 +128,8 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     window.SetActions(actions);
 
     // The desktop's file chooser for the profile and macro files.
-#ifdef VANTREL_HAS_FILE_CHOOSER
     const std::unique_ptr<FileChooser> chooser = CreateFileChooser();
     window.SetFileChooser(chooser.get());
-#endif
 
     // Requests of other processes come on the listener's thread: they only post to the window's.
     instance.Listen(

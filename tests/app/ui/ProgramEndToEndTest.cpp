@@ -243,6 +243,62 @@ TEST_F(ProgramEndToEndTest, ChangesMadeOnThePagesReachTheMouse) {
     EXPECT_EQ(values["light_mode"], "1") << report;
 }
 
+// A macro recorded by typing into the window, then saved through the desktop's file chooser (zenity
+// here, scripted to answer with a path).
+TEST_F(ProgramEndToEndTest, AMacroRecordedByTypingIsSavedThroughTheFileChooser) {
+    WriteSettings("");
+    fs::create_directories(root / "bin");
+    fs::create_directories(root / "out");
+    const fs::path zenity = root / "bin/zenity";
+    std::ofstream(zenity) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (root / "zenity-args") << "'\necho '"
+                          << (root / "out/typed.xml") << "'\n";
+    fs::permissions(zenity, fs::perms::owner_all);
+    env["PATH"] = (root / "bin") + ":" + (env.count("PATH") ? env["PATH"] : std::string("/usr/bin:/bin"));
+    env["VANTREL_FILE_CHOOSER"] = "zenity";
+    auto program = Start();
+    ASSERT_TRUE(WindowShows(30s));
+    const std::string window = VisibleWindow();
+    std::this_thread::sleep_for(2500ms);
+    const auto click = [&](int x, int y) {
+        session.Xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+        std::this_thread::sleep_for(500ms);
+    };
+
+    // The macro tab, a new macro, recording on, "ab" typed, recording off, then the macro's export.
+    click(96, 380);
+    click(349, 651);
+    click(1052, 203);
+    session.Xdo({"key", "--delay", "120", "a", "b"});
+    std::this_thread::sleep_for(400ms);
+    click(1052, 203);
+    click(403, 693);
+
+    const fs::path saved = root / "out/typed.xml";
+    const auto end = std::chrono::steady_clock::now() + 15s;
+    while (!fs::exists(saved) && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(Ended(*program), 0);
+    ASSERT_TRUE(fs::exists(saved)) << "nothing was saved";
+    std::stringstream text;
+    text << std::ifstream(saved).rdbuf();
+    const std::string file = text.str();
+    EXPECT_EQ(file.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<macro>", 0), 0u) << file;
+    // a down, a up, b down, b up, with the delays between them.
+    std::vector<std::string> events;
+    for (std::size_t at = file.find(" type=\""); at != std::string::npos;
+         at = file.find(" type=\"", at + 1)) {
+        const std::size_t value = file.find("value=\"", at);
+        events.push_back(file.substr(at + 7, 1) + ":" +
+                         file.substr(value + 7, file.find('"', value + 7) - value - 7));
+    }
+    std::vector<std::string> keys;
+    for (const std::string& event : events)
+        if (event[0] != '1') keys.push_back(event);
+    EXPECT_EQ(keys, (std::vector<std::string>{"2:65", "3:65", "2:66", "3:66"})) << file;
+    std::stringstream args;
+    args << std::ifstream(root / "zenity-args").rdbuf();
+    EXPECT_NE(args.str().find("--save"), std::string::npos) << args.str();
+}
+
 // The walk scripts/run takes on a machine without a screen: every page rendered into the folder, which
 // is printed, and the program ends by itself with 0.
 TEST_F(ProgramEndToEndTest, TheTourWritesAPictureOfEachPageAndEnds) {
