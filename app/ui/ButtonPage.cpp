@@ -70,16 +70,6 @@ bool IsPageControl(unsigned id) {
            (id >= ButtonPage::kResponseArea && id <= ButtonPage::kResponseTime);
 }
 
-MEdit* MakeEdit(MPanel& page, unsigned id, bool framed) {
-    auto* edit = dynamic_cast<MEdit*>(page.CreateControl(L"MEdit", id, CRect(), L"", 1, 1));
-    if (!edit) return nullptr;
-    if (framed) edit->SetImage(L"img_edit.png", 4);
-    edit->SetTextColor(page::kWhite);
-    edit->SetFont(page::kFontName, 14, 0);
-    edit->SetAlignment(DT_CENTER);
-    return edit;
-}
-
 void Fill(MComboBox* combo, std::span<const FunctionItem> items) {
     if (!combo) return;
     combo->DelAllItems();
@@ -137,7 +127,7 @@ void ButtonPage::Build(MPanel& page) {
     if (types_) types_->SetCurSel(0);
     functions_ = page::MakeCombo(page, kFunctionSelector);
 
-    keyEdit_ = MakeEdit(page, kKeyEdit, true);
+    keyEdit_ = page::MakeEdit(page, kKeyEdit, true);
     for (std::size_t i = 0; i < kToggles.size(); ++i) {
         if (auto* toggle =
                 dynamic_cast<MButton3*>(page.CreateControl(L"MButton3", kToggles[i], CRect(), L"", 1, 1))) {
@@ -156,14 +146,14 @@ void ButtonPage::Build(MPanel& page) {
     Fill(fireSource_, kFireSources);
     fireButton_ = page::MakeCombo(page, kFireButton);
     Fill(fireButton_, kFireButtons);
-    fireKeyEdit_ = MakeEdit(page, kFireKeyEdit, true);
+    fireKeyEdit_ = page::MakeEdit(page, kFireKeyEdit, true);
     page::MakeText(page, kCountLabel, 14, page::kMutedText);
-    MakeEdit(page, kCountEdit, true);
+    page::MakeEdit(page, kCountEdit, true);
     page::MakeText(page, kIntervalLabel, 14, page::kMutedText);
     if (auto* box = dynamic_cast<CArea*>(page.CreateControl(L"CArea", kIntervalBox, CRect(), L"", 1, 1)))
         box->SetTransparent(0, 0, 0x333333);
     if (auto* unit = page::MakeText(page, kIntervalUnit, 14, page::kMutedText)) unit->SetTitle(L"ms");
-    MakeEdit(page, kIntervalEdit, false);
+    page::MakeEdit(page, kIntervalEdit, false);
     page::MakeButton(page, kApplyFire);
 
     page::MakeText(page, kResponseLabel, 14);

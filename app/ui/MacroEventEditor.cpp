@@ -72,16 +72,6 @@ int KindText(int type) {
     }
 }
 
-MEdit* MakeEdit(MPanel& panel, unsigned id) {
-    auto* edit = dynamic_cast<MEdit*>(panel.CreateControl(L"MEdit", id, CRect(), L"", 0, 1));
-    if (!edit) return nullptr;
-    edit->SetImage(L"img_edit.png", 4);
-    edit->SetTextColor(page::kWhite);
-    edit->SetFont(page::kFontName, 14, 0);
-    edit->SetAlignment(DT_CENTER);
-    return edit;
-}
-
 }  // namespace
 
 void MacroEventEditor::Build(MPanel& panel) {
@@ -89,9 +79,9 @@ void MacroEventEditor::Build(MPanel& panel) {
     page::MakeSection(panel, kPanel);
     for (unsigned id : {kKindLabel, kValueLabel}) page::MakeText(panel, id, 14, page::kMutedText);
     for (unsigned id : {kKind, kButton}) page::MakeCombo(panel, id);
-    MakeEdit(panel, kValue);
+    page::MakeEdit(panel, kValue, true, 0);
     for (unsigned id : {kX, kY})
-        if (MEdit* edit = MakeEdit(panel, id)) edit->SetNumberOnly(1);
+        if (MEdit* edit = page::MakeEdit(panel, id, true, 0)) edit->SetNumberOnly(1);
     for (const auto& [id, image] :
          {std::pair{kMoveUp, L"img_recorditem_up.png"}, std::pair{kMoveDown, L"img_recorditem_down.png"}})
         if (auto* button =
@@ -103,13 +93,7 @@ void MacroEventEditor::Build(MPanel& panel) {
     for (const auto& [id, group] :
          {std::pair{kLeft, L"IDC_MACRO_MOVE_STC_X"}, std::pair{kRight, L"IDC_MACRO_MOVE_STC_X"},
           std::pair{kUp, L"IDC_MACRO_MOVE_STC_Y"}, std::pair{kDown, L"IDC_MACRO_MOVE_STC_Y"}}) {
-        auto* radio =
-            dynamic_cast<CRadioButton*>(panel.CreateControl(L"CRadioButton", id, CRect(), L"", 0, 1));
-        if (!radio) continue;
-        radio->SetImage(L"btn_radiobox.png", 8);
-        radio->SetTextColor(page::kWhite);
-        radio->SetFontWidth(14);
-        radio->SetGroupName(group);
+        page::MakeRadio(panel, id, group, 0);
     }
     ApplyTexts();
     Hide();

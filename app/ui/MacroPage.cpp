@@ -132,14 +132,7 @@ void MacroPage::Build(MPanel& page) {
         }
     };
     const auto radios = [&](const unsigned* ids, std::size_t count, const wchar_t* group) {
-        for (std::size_t i = 0; i < count; ++i) {
-            auto* radio = dynamic_cast<CRadioButton*>(make(L"CRadioButton", ids[i]));
-            if (!radio) continue;
-            radio->SetImage(L"btn_radiobox.png", 8);
-            radio->SetTextColor(page::kWhite);
-            radio->SetFontWidth(14);
-            radio->SetGroupName(group);
-        }
+        for (std::size_t i = 0; i < count; ++i) page::MakeRadio(page, ids[i], group);
     };
 
     page::MakeSection(page, kBackground);
@@ -182,14 +175,10 @@ void MacroPage::Build(MPanel& page) {
     page::MakeText(page, kDelayHeading, 16);
     radios(kDelayRadios, 3, L"IDC_MACRO_STC_DELAYSET");
     const auto edit = [&](unsigned id, const wchar_t* title) {
-        auto* field = dynamic_cast<MEdit*>(make(L"MEdit", id));
-        if (!field) return;
-        field->SetImage(L"img_edit.png", 4);
-        field->SetTextColor(page::kWhite);
-        field->SetFont(page::kFontName, 14, 0);
-        field->SetAlignment(DT_CENTER);
-        field->SetNumberOnly(1);
-        field->SetTitle(title);
+        if (MEdit* field = page::MakeEdit(page, id)) {
+            field->SetNumberOnly(1);
+            field->SetTitle(title);
+        }
     };
     edit(kDelayEdit, L"10");
     page::MakeText(page, kDelayUnit, 14, page::kMutedText);

@@ -5,9 +5,11 @@
 #include <cwctype>
 
 #include "orv/Area.h"
+#include "orv/CheckButton.h"
 #include "orv/ImageButton.h"
 #include "orv/MButton.h"
 #include "orv/MComboBox.h"
+#include "orv/MEdit.h"
 #include "orv/MPicture.h"
 #include "orv/MText.h"
 #include "shell/LangText.h"
@@ -71,6 +73,27 @@ MComboBox* MakeCombo(MPanel& page, unsigned id) {
     combo->SetFont(kFontName, 14, 0);
     combo->SetAlignment(DT_CENTER);
     return combo;
+}
+
+CRadioButton* MakeRadio(MPanel& page, unsigned id, const wchar_t* group, int visible) {
+    auto* radio =
+        dynamic_cast<CRadioButton*>(page.CreateControl(L"CRadioButton", id, CRect(), L"", visible, 1));
+    if (!radio) return nullptr;
+    radio->SetImage(L"btn_radiobox.png", 8);
+    radio->SetTextColor(kWhite);
+    radio->SetFontWidth(14);
+    radio->SetGroupName(group);
+    return radio;
+}
+
+MEdit* MakeEdit(MPanel& page, unsigned id, bool framed, int visible) {
+    auto* edit = dynamic_cast<MEdit*>(page.CreateControl(L"MEdit", id, CRect(), L"", visible, 1));
+    if (!edit) return nullptr;
+    if (framed) edit->SetImage(L"img_edit.png", 4);
+    edit->SetTextColor(kWhite);
+    edit->SetFont(kFontName, 14, 0);
+    edit->SetAlignment(DT_CENTER);
+    return edit;
 }
 
 void SetTextOf(MPanel* page, unsigned id, int text) {

@@ -6,7 +6,9 @@
 
 namespace Orv {
 class MButton;
+class CRadioButton;
 class MComboBox;
+class MEdit;
 class MControl;
 class MControlFont;
 class MText;
@@ -41,6 +43,10 @@ void MakeReset(Orv::MPanel& page, unsigned id);
 Orv::MButton* MakeButton(Orv::MPanel& page, unsigned id);
 // A drop-down selector ("img_combobox.png", white text, centred).
 Orv::MComboBox* MakeCombo(Orv::MPanel& page, unsigned id);
+// A radio button of `group` ("btn_radiobox.png", white text).
+Orv::CRadioButton* MakeRadio(Orv::MPanel& page, unsigned id, const wchar_t* group, int visible = 1);
+// A one-line edit ("img_edit.png" when framed, white centred text in the pages' font).
+Orv::MEdit* MakeEdit(Orv::MPanel& page, unsigned id, bool framed = true, int visible = 1);
 
 // Sets a control's title (or tooltip, for the image buttons) to language text `text`.
 void SetTextOf(Orv::MPanel* page, unsigned id, int text);

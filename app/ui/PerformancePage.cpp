@@ -105,15 +105,7 @@ void PerformancePage::Build(MPanel& page) {
     page::MakeText(page, kHeading, 18);
 
     const auto radios = [&page](const unsigned(&ids)[3], const wchar_t* group) {
-        for (unsigned id : ids) {
-            auto* radio =
-                dynamic_cast<CRadioButton*>(page.CreateControl(L"CRadioButton", id, CRect(), L"", 1, 1));
-            if (!radio) continue;
-            radio->SetImage(L"btn_radiobox.png", 8);
-            radio->SetTextColor(page::kWhite);
-            radio->SetFontWidth(14);
-            radio->SetGroupName(group);
-        }
+        for (unsigned id : ids) page::MakeRadio(page, id, group);
     };
 
     page::MakeSection(page, kLiftoffSection);

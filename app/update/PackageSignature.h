@@ -8,7 +8,8 @@ namespace vantrel::update {
 
 using PublicKey = std::array<std::uint8_t, 32>;
 
-// The key update packages are signed with; its secret half never leaves the release machine.
+// The public half of the key update packages are signed with. Its secret half belongs on the release
+// machine only; a build signed by another key (a test's, or a tampered package) is never started.
 const PublicKey& ReleaseKey();
 
 // Whether `signatureFile` holds a detached Ed25519 signature of the whole of `archive` by `key`. A

@@ -192,8 +192,9 @@ TEST_F(ButtonMapAndMacros, ButtonsFollowTheirMacrosAfterAnUpload) {
     EXPECT_EQ(result.placed, (std::vector<protocol::MacroOnMouse>{{second, 0, 1, 0}, {third, 1, 3, 2}}));
     ASSERT_TRUE(SetButtonMap(device, store, profile, result.placed));
     EXPECT_EQ(standIn->State().buttons[3], (sim::ButtonSlot{0x60, 0x01, 0x03, 0x02}));
-    // The deleted macro's button plays nothing rather than whatever took its slot.
-    EXPECT_EQ(standIn->State().buttons[4], (sim::ButtonSlot{0x60, 0x00, 0x00, 0x00}));
+    // The deleted macro's button is back at its own function (the back button), never playing whatever
+    // took the macro's slot.
+    EXPECT_EQ(standIn->State().buttons[4], (sim::ButtonSlot{0x10, 0x08, 0x00, 0x00}));
     // The mouse's slot 1 holds the third macro now.
     EXPECT_EQ(standIn->State().macros.Entry(1), (sim::MacroIndexEntry{136, 2}));
 }
