@@ -3,6 +3,7 @@
 #include "shell/LangText.h"
 #include "text/Utf8.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/UpdateProblemText.h"
 #include "ui/UpdateProgressDlg.h"
 
 namespace vantrel {
@@ -75,7 +76,7 @@ void UpdateFlow::Finish(Finished finished) {
     }
     if (finished.outcome.kind == Kind::Failed && parts_.tell)
         parts_.tell(
-            text::FromUtf8(finished.outcome.reason),
+            UpdateProblemText(finished.outcome.problem),
             GetLangText(finished.package == UpdatePackage::Driver ? kDriverCaption : kFirmwareCaption));
 }
 

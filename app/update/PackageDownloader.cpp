@@ -69,30 +69,33 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
     return 0;
 }
 
-DownloadResult Failed(std::string reason) {
-    return {DownloadResult::Outcome::Failed, std::move(reason)};
+DownloadResult Failed(UpdateProblem::Kind kind, std::string detail = {}) {
+    return {DownloadResult::Outcome::Failed, {kind, std::move(detail)}};
 }
 
-std::string Describe(CURLcode code) {
+DownloadResult NotSaved(int error) {
+    return Failed(UpdateProblem::Kind::NotSaved, std::strerror(error));
+}
+
+DownloadResult Failed(CURLcode code) {
+    using Kind = UpdateProblem::Kind;
     switch (code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return "The update address is not a secure (https) address.";
+            return Failed(Kind::NotSecure);
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
         case CURLE_OPERATION_TIMEDOUT:
-            return "The update server could not be reached. Check the network connection.";
+            return Failed(Kind::Unreachable);
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CACERT_BADFILE:
-            return "The update server's certificate could not be trusted.";
+            return Failed(Kind::Certificate);
         case CURLE_URL_MALFORMAT:
-            return "The update address is not valid.";
-        case CURLE_TOO_MANY_REDIRECTS:
-            return "The update server sent the download round in circles.";
+            return Failed(Kind::BadAddress);
         case CURLE_PARTIAL_FILE:
-            return "The download of the update broke off before it was complete.";
+            return Failed(Kind::BrokenOff);
         default:
-            return std::string("The update could not be downloaded: ") + curl_easy_strerror(code) + ".";
+            return Failed(Kind::NotDownloaded, curl_easy_strerror(code));
     }
 }
 
@@ -104,17 +107,16 @@ DownloadResult PackageDownloader::Download(const std::string& address, const std
     keepGoing = 1;
     lastProgress_ = -2;
     // Refused before anything is written: only https, whatever libcurl would accept.
-    if (address.rfind("https://", 0) != 0)
-        return Failed("The update address is not a secure (https) address.");
+    if (address.rfind("https://", 0) != 0) return Failed(UpdateProblem::Kind::NotSecure);
     GlobalInit();
     std::unique_ptr<CURL, EasyCloser> curl(curl_easy_init());
-    if (!curl) return Failed("The download could not be started.");
+    if (!curl) return Failed(CURLE_FAILED_INIT);
 
     const std::string partial = target + ".part";
     unlink(partial.c_str());
     Transfer t;
     t.fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (t.fd < 0) return Failed("The update could not be saved: " + std::string(std::strerror(errno)) + ".");
+    if (t.fd < 0) return NotSaved(errno);
     t.maxBytes = options.maxBytes;
     t.downloader = this;
     t.progress = &progress;
@@ -148,26 +150,26 @@ DownloadResult PackageDownloader::Download(const std::string& address, const std
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t announced = -1;
     curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    const bool synced = fsync(t.fd) == 0;
-    const bool closed = close(t.fd) == 0;
+    int saveError = fsync(t.fd) == 0 ? 0 : errno;
+    if (close(t.fd) != 0 && saveError == 0) saveError = errno;
 
     DownloadResult result;
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         result = {DownloadResult::Outcome::Cancelled, {}};
     } else if (t.writeFailed) {
-        result = Failed("The update could not be saved: " + std::string(std::strerror(t.writeErrno)) + ".");
+        result = NotSaved(t.writeErrno);
     } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        result = Failed("The update is larger than an update can be.");
+        result = Failed(UpdateProblem::Kind::TooLarge);
     } else if (code != CURLE_OK) {
-        result = Failed(Describe(code));
+        result = Failed(code);
     } else if (status != 200) {
-        result = Failed("The update server answered " + std::to_string(status) + " instead of the update.");
+        result = Failed(UpdateProblem::Kind::ServerAnswer, std::to_string(status));
     } else if (announced > 0 && t.written != announced) {
-        result = Failed("The download of the update broke off before it was complete.");
-    } else if (!synced || !closed) {
-        result = Failed("The update could not be saved.");
+        result = Failed(UpdateProblem::Kind::BrokenOff);
+    } else if (saveError != 0) {
+        result = NotSaved(saveError);
     } else if (rename(partial.c_str(), target.c_str()) != 0) {
-        result = Failed("The update could not be saved: " + std::string(std::strerror(errno)) + ".");
+        result = NotSaved(errno);
     } else {
         if (lastProgress_ != 100 && progress) progress(100);
         lastProgress_ = 100;

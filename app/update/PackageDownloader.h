@@ -5,13 +5,15 @@
 #include <stop_token>
 #include <string>
 
+#include "update/UpdateProblem.h"
+
 namespace vantrel::update {
 
 struct DownloadResult {
     enum class Outcome { Complete, Cancelled, Failed };
     Outcome outcome = Outcome::Failed;
-    // On failure a sentence for the user naming what went wrong.
-    std::string reason;
+    // On failure what went wrong.
+    UpdateProblem problem;
     bool Complete() const { return outcome == Outcome::Complete; }
 };
 

@@ -57,24 +57,31 @@ struct Entry {
     std::uint64_t size = 0;
 };
 
-UnzipResult Fail(std::string reason) {
+using Kind = UpdateProblem::Kind;
+
+UnzipResult Fail(UpdateProblem problem) {
     UnzipResult result;
-    result.reason = std::move(reason);
+    result.problem = std::move(problem);
     return result;
 }
 
+UpdateProblem NotUnpacked(int error) {
+    return {Kind::NotUnpacked, std::strerror(error)};
+}
+
 // Reads the central directory and checks every entry; nothing is written.
-bool ListEntries(unzFile zip, const UnzipLimits& limits, std::vector<Entry>& entries, std::string& reason) {
+bool ListEntries(unzFile zip, const UnzipLimits& limits, std::vector<Entry>& entries,
+                 UpdateProblem& problem) {
     std::set<std::string> seen;
     std::uint64_t total = 0;
     for (int status = unzGoToFirstFile(zip); status != UNZ_END_OF_LIST_OF_FILE;
          status = unzGoToNextFile(zip)) {
         if (status != UNZ_OK) {
-            reason = "The update package is damaged.";
+            problem = {Kind::Damaged, {}};
             return false;
         }
         if (int(entries.size()) >= limits.maxEntries) {
-            reason = "The update package holds more files than an update has.";
+            problem = {Kind::TooLarge, {}};
             return false;
         }
         unz_file_info64 info{};
@@ -82,57 +89,56 @@ bool ListEntries(unzFile zip, const UnzipLimits& limits, std::vector<Entry>& ent
         if (unzGetCurrentFileInfo64(zip, &info, buffer.data(), buffer.size(), nullptr, 0, nullptr, 0) !=
                 UNZ_OK ||
             info.size_filename > kMaxNameLength) {
-            reason = "The update package holds a file with an unusable name.";
+            problem = {Kind::Damaged, {}};
             return false;
         }
         const std::string name(buffer.data(), info.size_filename);
         if (!PlainName(name)) {
-            reason = "The update package holds \"" + name + "\", which is not a plain file name.";
+            problem = {Kind::UnsafeEntry, name};
             return false;
         }
         const unsigned mode = unsigned(info.external_fa >> 16);
         if ((info.version >> 8) == kUnixHost && (mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG) {
-            reason = "The update package holds \"" + name + "\", which is not an ordinary file.";
+            problem = {Kind::UnsafeEntry, name};
             return false;
         }
         if (!seen.insert(name).second) {
-            reason = "The update package holds \"" + name + "\" twice.";
+            problem = {Kind::UnsafeEntry, name};
             return false;
         }
         if (info.uncompressed_size > limits.maxEntryBytes ||
             info.uncompressed_size > limits.maxTotalBytes - total) {
-            reason = "The update package unpacks into more than an update can be.";
+            problem = {Kind::TooLarge, {}};
             return false;
         }
         total += info.uncompressed_size;
         entries.push_back({name, info.uncompressed_size});
     }
     if (entries.empty()) {
-        reason = "The update package is empty.";
+        problem = {Kind::Empty, {}};
         return false;
     }
     return true;
 }
 
-bool WriteEntry(unzFile zip, int file, const Entry& entry, std::string& reason);
+bool WriteEntry(unzFile zip, int file, const Entry& entry, UpdateProblem& problem);
 
 // Writes the current entry into a new file; never more than it announced. A file it made and could not
 // finish is removed again.
-bool Extract(unzFile zip, int folder, const Entry& entry, std::string& reason) {
+bool Extract(unzFile zip, int folder, const Entry& entry, UpdateProblem& problem) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) {
-        reason = "The update package is damaged.";
+        problem = {Kind::Damaged, {}};
         return false;
     }
     Fd file(openat(folder, entry.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.get() < 0) {
         unzCloseCurrentFile(zip);
-        reason = "The update could not be unpacked: " + std::string(std::strerror(errno)) + ".";
+        problem = NotUnpacked(errno);
         return false;
     }
-    const bool written = WriteEntry(zip, file.get(), entry, reason);
+    const bool written = WriteEntry(zip, file.get(), entry, problem);
     const bool closed = file.Close();
-    if (written && !closed)
-        reason = "The update could not be unpacked: " + std::string(std::strerror(errno)) + ".";
+    if (written && !closed) problem = NotUnpacked(errno);
     if (!written || !closed) {
         unlinkat(folder, entry.name.c_str(), 0);
         return false;
@@ -140,21 +146,21 @@ bool Extract(unzFile zip, int folder, const Entry& entry, std::string& reason) {
     return true;
 }
 
-bool WriteEntry(unzFile zip, int file, const Entry& entry, std::string& reason) {
+bool WriteEntry(unzFile zip, int file, const Entry& entry, UpdateProblem& problem) {
     std::array<char, 65536> block{};
     std::uint64_t written = 0;
     for (;;) {
         const int read = unzReadCurrentFile(zip, block.data(), unsigned(block.size()));
         if (read < 0) {
             unzCloseCurrentFile(zip);
-            reason = "The update package is damaged.";
+            problem = {Kind::Damaged, {}};
             return false;
         }
         if (read == 0) break;
         written += unsigned(read);
         if (written > entry.size) {
             unzCloseCurrentFile(zip);
-            reason = "The update package unpacks into more than it announced.";
+            problem = {Kind::Damaged, {}};
             return false;
         }
         for (int done = 0; done < read;) {
@@ -162,7 +168,7 @@ bool WriteEntry(unzFile zip, int file, const Entry& entry, std::string& reason) 
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) {
                 unzCloseCurrentFile(zip);
-                reason = "The update could not be unpacked: " + std::string(std::strerror(errno)) + ".";
+                problem = NotUnpacked(errno);
                 return false;
             }
             done += int(n);
@@ -170,11 +176,11 @@ bool WriteEntry(unzFile zip, int file, const Entry& entry, std::string& reason) 
     }
     // The checksum is checked as the entry is closed.
     if (unzCloseCurrentFile(zip) != UNZ_OK || written != entry.size) {
-        reason = "The update package is damaged.";
+        problem = {Kind::Damaged, {}};
         return false;
     }
     if (fsync(file) != 0) {
-        reason = "The update could not be unpacked: " + std::string(std::strerror(errno)) + ".";
+        problem = NotUnpacked(errno);
         return false;
     }
     return true;
@@ -184,22 +190,21 @@ bool WriteEntry(unzFile zip, int file, const Entry& entry, std::string& reason) 
 
 UnzipResult UnzipAll(const std::string& archive, const std::string& folder, const UnzipLimits& limits) {
     Zip zip(unzOpen64(archive.c_str()));
-    if (!zip) return Fail("The update package is not an archive that can be opened.");
+    if (!zip) return Fail({Kind::Damaged, {}});
     std::vector<Entry> entries;
-    std::string reason;
-    if (!ListEntries(zip.get(), limits, entries, reason)) return Fail(reason);
+    UpdateProblem problem;
+    if (!ListEntries(zip.get(), limits, entries, problem)) return Fail(problem);
 
     Fd dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (dir.get() < 0)
-        return Fail("The update could not be unpacked: " + std::string(std::strerror(errno)) + ".");
+    if (dir.get() < 0) return Fail(NotUnpacked(errno));
     UnzipResult result;
     std::size_t index = 0;
     for (int status = unzGoToFirstFile(zip.get()); status == UNZ_OK && index < entries.size();
          status = unzGoToNextFile(zip.get()), ++index) {
-        if (!Extract(zip.get(), dir.get(), entries[index], reason)) {
+        if (!Extract(zip.get(), dir.get(), entries[index], problem)) {
             // What was written before may belong to a package that is not what it claims: none of it stays.
             for (const std::string& name : result.files) unlinkat(dir.get(), name.c_str(), 0);
-            return Fail(reason);
+            return Fail(problem);
         }
         result.files.push_back(entries[index].name);
     }
@@ -207,7 +212,7 @@ UnzipResult UnzipAll(const std::string& archive, const std::string& folder, cons
     if (!result.ok) {
         for (const std::string& name : result.files) unlinkat(dir.get(), name.c_str(), 0);
         result.files.clear();
-        result.reason = "The update package is damaged.";
+        result.problem = {Kind::Damaged, {}};
     }
     return result;
 }

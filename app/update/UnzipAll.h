@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "update/UpdateProblem.h"
+
 namespace vantrel::update {
 
 // Bounds an update package's archive is held to, against archives that unpack into far more than they
@@ -16,8 +18,8 @@ struct UnzipLimits {
 
 struct UnzipResult {
     bool ok = false;
-    // On failure a sentence for the user naming the first problem.
-    std::string reason;
+    // On failure the first problem found.
+    UpdateProblem problem;
     // The files written, as plain names inside the folder.
     std::vector<std::string> files;
 };

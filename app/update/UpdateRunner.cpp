@@ -15,19 +15,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-UpdateOutcome Failure(std::string reason) {
-    return {UpdateOutcome::Kind::Failed, std::move(reason), 0};
+using Problem = UpdateProblem::Kind;
+
+UpdateOutcome Failure(UpdateProblem problem) {
+    return {UpdateOutcome::Kind::Failed, std::move(problem), 0};
 }
 
-// A folder only this user can enter, made anew for one update.
-std::string MakePrivateFolder(const std::string& dataFolder) {
+// A folder only this user can enter, made anew for one update; empty with `error` set when none could be.
+std::string MakePrivateFolder(const std::string& dataFolder, int& error) {
     const std::string temp = dataFolder + "/temp";
-    if (mkdir(temp.c_str(), 0700) != 0 && errno != EEXIST) return {};
+    error = 0;
+    if (mkdir(temp.c_str(), 0700) != 0 && errno != EEXIST) error = errno;
     struct stat st {};
     // Someone else's folder, or a link where ours should be, is not used.
-    if (lstat(temp.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()) return {};
+    if (error == 0 && (lstat(temp.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid()))
+        error = EPERM;
     std::string pattern = temp + "/update-XXXXXX";
-    return mkdtemp(pattern.data()) ? pattern : std::string();
+    if (error == 0 && !mkdtemp(pattern.data())) error = errno;
+    return error == 0 ? pattern : std::string();
 }
 
 // What an earlier update left for its installer; by now it has been read.
@@ -63,11 +68,11 @@ UpdateOutcome RunUpdate(PackageKind kind, const UpdateSetup& setup, UpdateStarte
                         PackageDownloader& downloader, const PackageDownloader::Progress& progress,
                         std::stop_token stop, const std::function<void()>& beforeTool) {
     const PackageNames names = NamesFor(kind, setup.version);
-    if (names.archive.empty())
-        return Failure("The offered version \"" + setup.version + "\" is not a version.");
-    if (setup.baseUrl.empty()) return Failure("No address for updates is configured.");
-    const std::string folder = MakePrivateFolder(setup.dataFolder);
-    if (folder.empty()) return Failure("The update could not be saved: no private folder could be made.");
+    if (names.archive.empty()) return Failure({Problem::NotVersion, setup.version});
+    if (setup.baseUrl.empty()) return Failure({Problem::NoAddress, {}});
+    int folderError = 0;
+    const std::string folder = MakePrivateFolder(setup.dataFolder, folderError);
+    if (folder.empty()) return Failure({Problem::NotSaved, std::strerror(folderError)});
     RemoveEarlierFolders(setup.dataFolder, folder);
     FolderGuard guard(folder);
 
@@ -78,31 +83,29 @@ UpdateOutcome RunUpdate(PackageKind kind, const UpdateSetup& setup, UpdateStarte
     if (got.outcome == DownloadResult::Outcome::Complete)
         got = downloader.Download(address + ".sig", signature, {}, stop, setup.download);
     if (got.outcome == DownloadResult::Outcome::Cancelled) return {UpdateOutcome::Kind::Cancelled, {}, 0};
-    if (!got.Complete()) return Failure(got.reason);
-    if (!VerifyPackage(archive, signature, setup.key))
-        return Failure("The update is not signed by the maker of this program; it was deleted.");
+    if (!got.Complete()) return Failure(got.problem);
+    if (!VerifyPackage(archive, signature, setup.key)) return Failure({Problem::NotSigned, {}});
 
     const std::string unpacked = folder + "/unpacked";
-    if (mkdir(unpacked.c_str(), 0700) != 0) return Failure("The update could not be unpacked.");
+    if (mkdir(unpacked.c_str(), 0700) != 0) return Failure({Problem::NotUnpacked, std::strerror(errno)});
     const UnzipResult unzip = UnzipAll(archive, unpacked, setup.limits);
-    if (!unzip.ok) return Failure(unzip.reason);
+    if (!unzip.ok) return Failure(unzip.problem);
     const auto found = std::find_first_of(names.starters.begin(), names.starters.end(), unzip.files.begin(),
                                           unzip.files.end());
-    if (found == names.starters.end())
-        return Failure("The update package does not hold " + names.starters.front() + ".");
+    if (found == names.starters.end()) return Failure({Problem::NoStarter, names.starters.front()});
     const std::string file = unpacked + "/" + *found;
     if (stop.stop_requested() || !downloader.keepGoing) return {UpdateOutcome::Kind::Cancelled, {}, 0};
 
     if (kind == PackageKind::Driver) {
         if (!found->ends_with(".deb")) chmod(file.c_str(), 0700);
-        if (!starter.HandOver(file)) return Failure("The desktop could not open the update's installer.");
+        if (!starter.HandOver(file)) return Failure({Problem::NotHandedOver, {}});
         guard.Keep();
         return {UpdateOutcome::Kind::HandedOver, {}, 0};
     }
-    if (chmod(file.c_str(), 0700) != 0) return Failure("The firmware update tool could not be started.");
+    if (chmod(file.c_str(), 0700) != 0) return Failure({Problem::ToolNotStarted, {}});
     if (beforeTool) beforeTool();
     const int code = starter.RunTool(file);
-    if (code < 0) return Failure("The firmware update tool could not be started.");
+    if (code < 0) return Failure({Problem::ToolNotStarted, {}});
     return {UpdateOutcome::Kind::ToolFinished, {}, code};
 }
 

@@ -8,6 +8,7 @@
 #include "update/PackageNames.h"
 #include "update/PackageSignature.h"
 #include "update/UnzipAll.h"
+#include "update/UpdateProblem.h"
 #include "update/UpdateStarter.h"
 
 namespace vantrel::update {
@@ -33,8 +34,8 @@ struct UpdateOutcome {
         Failed,
     };
     Kind kind = Kind::Failed;
-    // On failure a sentence for the user naming what went wrong.
-    std::string reason;
+    // On failure what went wrong.
+    UpdateProblem problem;
     int toolExitCode = 0;
 };
 

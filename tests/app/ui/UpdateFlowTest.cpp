@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "shell/Language.h"
 #include "support/HttpsTestServer.h"
 #include "support/PagesFixture.h"
 #include "support/ZipMaker.h"
@@ -105,6 +106,17 @@ TEST_F(UpdateFlowTest, APackageNotSignedByUsIsNamedAndStartsNothing) {
     EXPECT_NE(told[0].find(L"not signed"), std::wstring::npos);
     // Nor does a version that is a path start anything.
     EXPECT_FALSE(side->Updates().Start(UpdatePackage::Driver, "../1"));
+}
+
+TEST_F(UpdateFlowTest, AFailureIsToldInTheUsersLanguageWithWhatWentWrong) {
+    SetLanguageId(kLanguagePortuguese);
+    // Nothing is served: the server answers 404.
+    ASSERT_TRUE(side->Updates().Start(UpdatePackage::Firmware, "2.0.3.1"));
+    EXPECT_EQ(starter->ran, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(text::ToUtf8(told[0]),
+              "O servidor de atualiza\xC3\xA7\xC3\xB5"
+              "es respondeu 404 em vez de enviar a atualiza\xC3\xA7\xC3\xA3o.");
 }
 
 TEST_F(UpdateFlowTest, CancelEndsTheDownloadQuietly) {

@@ -14,6 +14,7 @@ namespace vantrel::update {
 namespace {
 
 namespace fs = std::filesystem;
+using Kind = UpdateProblem::Kind;
 
 class PackageDownloaderTest : public ::testing::Test {
 protected:
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(PackageDownloaderTest, APackageArrivesWholeWithItsProgress) {
     const DownloadResult result = Get("/files/package.zip");
-    ASSERT_TRUE(result.Complete()) << result.reason;
+    ASSERT_TRUE(result.Complete()) << result.problem.detail;
     EXPECT_EQ(Saved(), content);
     EXPECT_FALSE(fs::exists(target + ".part"));
     ASSERT_FALSE(progress.empty());
@@ -61,7 +62,7 @@ TEST_F(PackageDownloaderTest, APackageArrivesWholeWithItsProgress) {
 
 TEST_F(PackageDownloaderTest, WithoutALengthTheProgressIsUnknownUntilTheEnd) {
     const DownloadResult result = Get("/nolength/package.zip");
-    ASSERT_TRUE(result.Complete()) << result.reason;
+    ASSERT_TRUE(result.Complete()) << result.problem.detail;
     EXPECT_EQ(Saved(), content);
     for (std::size_t i = 0; i + 1 < progress.size(); ++i) EXPECT_EQ(progress[i], -1);
     EXPECT_EQ(progress.back(), 100);
@@ -71,20 +72,24 @@ TEST_F(PackageDownloaderTest, EveryBadAnswerIsNamedAndLeavesNoFile) {
     const struct {
         const char* what;
         std::string address;
+        UpdateProblem::Kind problem;
+        std::string detail;
     } cases[] = {
-        {"plain http", "http://127.0.0.1:" + std::to_string(server.Port()) + "/files/package.zip"},
-        {"a redirect to http", server.Url("/redirect-http/files/package.zip")},
-        {"an error page", server.Url("/files/missing.zip")},
-        {"a truncated body", server.Url("/truncated/package.zip")},
-        {"no server", "https://127.0.0.1:1/files/package.zip"},
-        {"no address", ""},
-        {"a file address", "file:///etc/passwd"},
+        {"plain http", "http://127.0.0.1:" + std::to_string(server.Port()) + "/files/package.zip",
+         Kind::NotSecure, ""},
+        {"a redirect to http", server.Url("/redirect-http/files/package.zip"), Kind::NotSecure, ""},
+        {"an error page", server.Url("/files/missing.zip"), Kind::ServerAnswer, "404"},
+        {"a truncated body", server.Url("/truncated/package.zip"), Kind::BrokenOff, ""},
+        {"no server", "https://127.0.0.1:1/files/package.zip", Kind::Unreachable, ""},
+        {"no address", "", Kind::NotSecure, ""},
+        {"a file address", "file:///etc/passwd", Kind::NotSecure, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const DownloadResult result = downloader.Download(c.address, target, {}, {}, options);
         EXPECT_EQ(result.outcome, DownloadResult::Outcome::Failed);
-        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(result.problem.kind, c.problem) << result.problem.detail;
+        EXPECT_EQ(result.problem.detail, c.detail);
         EXPECT_TRUE(NothingLeft());
         fs::remove(target);
     }
@@ -100,7 +105,7 @@ TEST_F(PackageDownloaderTest, AServerWithoutTheTrustedCertificateIsRefused) {
     options.caFile = served.path() + "/package.zip";  // trusts nothing the server has
     const DownloadResult result = Get("/files/package.zip");
     EXPECT_EQ(result.outcome, DownloadResult::Outcome::Failed);
-    EXPECT_NE(result.reason.find("certificate"), std::string::npos) << result.reason;
+    EXPECT_EQ(result.problem.kind, UpdateProblem::Kind::Certificate) << result.problem.detail;
     EXPECT_TRUE(NothingLeft());
 }
 

@@ -15,6 +15,7 @@ namespace vantrel::update {
 namespace {
 
 namespace fs = std::filesystem;
+using Kind = UpdateProblem::Kind;
 using test::MakeZip;
 using test::ZipEntry;
 
@@ -42,7 +43,7 @@ TEST_F(UnzipAllTest, PlainFilesComeOutWholeAndPrivate) {
     const std::string big(300000, 'x');
     MakeZip(archive, {{"Vell-Mouse-1.2.deb", big}, {"readme.txt", "hello"}});
     const UnzipResult result = UnzipAll(archive, out);
-    ASSERT_TRUE(result.ok) << result.reason;
+    ASSERT_TRUE(result.ok) << result.problem.detail;
     EXPECT_EQ(result.files, (std::vector<std::string>{"Vell-Mouse-1.2.deb", "readme.txt"}));
     EXPECT_EQ(Read(out / "Vell-Mouse-1.2.deb"), big);
     EXPECT_EQ(Read(out / "readme.txt"), "hello");
@@ -54,18 +55,24 @@ TEST_F(UnzipAllTest, HostileOrBrokenArchivesUnpackNothing) {
     const struct {
         const char* what;
         std::vector<ZipEntry> entries;
+        UpdateProblem problem;
     } cases[] = {
-        {"a parent folder", {{"ok.txt", "a"}, {"../x", "evil"}}},
-        {"an absolute path", {{"/etc/x", "evil"}}},
-        {"a sub-folder", {{"dir/x", "a"}}},
-        {"a backslash path", {{"..\\x", "a"}}},
-        {"a folder entry", {{"dir/", ""}}},
-        {"a symbolic link", {{"ok.txt", "a"}, {"link", "/etc/passwd", S_IFLNK | 0777}}},
-        {"a 4 GiB entry", {{"bomb", "abc", 0, std::uint64_t(4) << 30}}},
-        {"more than it claims", {{"ok.txt", "abcdef", 0, 3}}},
-        {"a wrong checksum", {{"first", "fine"}, {"second", "damaged", 0, std::nullopt, true}}},
-        {"one name twice", {{"same", "a"}, {"same", "b"}}},
-        {"an empty archive", {}},
+        {"a parent folder", {{"ok.txt", "a"}, {"../x", "evil"}}, {Kind::UnsafeEntry, "../x"}},
+        {"an absolute path", {{"/etc/x", "evil"}}, {Kind::UnsafeEntry, "/etc/x"}},
+        {"a sub-folder", {{"dir/x", "a"}}, {Kind::UnsafeEntry, "dir/x"}},
+        {"a backslash path", {{"..\\x", "a"}}, {Kind::UnsafeEntry, "..\\x"}},
+        {"a folder entry", {{"dir/", ""}}, {Kind::UnsafeEntry, "dir/"}},
+        {"a symbolic link",
+         {{"ok.txt", "a"}, {"link", "/etc/passwd", S_IFLNK | 0777}},
+         {Kind::UnsafeEntry, "link"}},
+        {"a 4 GiB entry", {{"bomb", "abc", 0, std::uint64_t(4) << 30}}, {Kind::TooLarge, ""}},
+        {"more than it claims", {{"ok.txt", "abcdef", 0, 3}}, {Kind::Damaged, ""}},
+        {"a wrong checksum",
+         {{"first", "fine"}, {"second", "damaged", 0, std::nullopt, true}},
+         {Kind::Damaged, ""}},
+        {"one name twice", {{"same", "a"}, {"same", "b"}}, {Kind::UnsafeEntry, "same"}},
+        // minizip will not open an archive without entries.
+        {"an empty archive", {}, {Kind::Damaged, ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,7 +80,8 @@ TEST_F(UnzipAllTest, HostileOrBrokenArchivesUnpackNothing) {
         MakeZip(archive, c.entries);
         const UnzipResult result = UnzipAll(archive, out);
         EXPECT_FALSE(result.ok);
-        EXPECT_FALSE(result.reason.empty());
+        EXPECT_EQ(result.problem.kind, c.problem.kind);
+        EXPECT_EQ(result.problem.detail, c.problem.detail);
         EXPECT_TRUE(Left().empty()) << Left().front();
         EXPECT_FALSE(fs::exists(fs::path(temp.path()) / "x"));
     }

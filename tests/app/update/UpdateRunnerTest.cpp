@@ -16,6 +16,7 @@ namespace vantrel::update {
 namespace {
 
 namespace fs = std::filesystem;
+using Problem = UpdateProblem::Kind;
 
 class FakeStarter : public UpdateStarter {
 public:
@@ -90,7 +91,7 @@ protected:
 TEST_F(UpdateRunnerTest, ASignedDriverPackageIsHandedToTheDesktopsInstaller) {
     Serve("Zorvan-Driver-1.2.0.zip", {{"notes.txt", "new"}, {"Vell-Mouse-1.2.0.deb", "debian package"}});
     const UpdateOutcome outcome = Run(PackageKind::Driver);
-    ASSERT_EQ(outcome.kind, UpdateOutcome::Kind::HandedOver) << outcome.reason;
+    ASSERT_EQ(outcome.kind, UpdateOutcome::Kind::HandedOver) << outcome.problem.detail;
     ASSERT_EQ(starter.handed.size(), 1u);
     EXPECT_EQ(starter.handedContent, "debian package");
     EXPECT_EQ(fs::path(starter.handed[0]).parent_path().parent_path().parent_path(),
@@ -108,7 +109,7 @@ TEST_F(UpdateRunnerTest, TheFirmwareToolRunsOnceTheMouseIsReleasedAndNothingStay
     setup.version = "2.0.3.1";
     Serve("FirmwareUpdateTool-2.0.3.1.zip", {{"FirmwareUpdateTool-2.0.3.1", "#!/bin/sh\nexit 3\n"}});
     const UpdateOutcome outcome = Run(PackageKind::Firmware);
-    ASSERT_EQ(outcome.kind, UpdateOutcome::Kind::ToolFinished) << outcome.reason;
+    ASSERT_EQ(outcome.kind, UpdateOutcome::Kind::ToolFinished) << outcome.problem.detail;
     EXPECT_EQ(outcome.toolExitCode, 3);
     EXPECT_TRUE(released) << "the mouse was released before the tool started";
     EXPECT_TRUE(starter.executable);
@@ -124,53 +125,65 @@ TEST_F(UpdateRunnerTest, HostilePackagesStartNothingAndLeaveNothing) {
     const struct {
         const char* what;
         std::function<void()> arrange;
+        UpdateProblem::Kind problem;
     } cases[] = {
-        {"signed by another key", [&] { Serve("Zorvan-Driver-1.2.0.zip", good, otherSecret); }},
+        {"signed by another key", [&] { Serve("Zorvan-Driver-1.2.0.zip", good, otherSecret); },
+         Problem::NotSigned},
         {"a signature of another archive",
-         [&] { Serve("Zorvan-Driver-1.2.0.zip", good, nullptr, &otherArchive); }},
+         [&] { Serve("Zorvan-Driver-1.2.0.zip", good, nullptr, &otherArchive); }, Problem::NotSigned},
         {"no signature",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", good);
              fs::remove(served.path() + "/Zorvan-Driver-1.2.0.zip.sig");
-         }},
-        {"no package (404)", [&] { fs::remove(served.path() + "/Zorvan-Driver-1.2.0.zip"); }},
+         },
+         Problem::ServerAnswer},
+        {"no package (404)", [&] { fs::remove(served.path() + "/Zorvan-Driver-1.2.0.zip"); },
+         Problem::ServerAnswer},
         {"a parent folder in the archive",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", {{"../x", "evil"}, good[0]});
-         }},
+         },
+         Problem::UnsafeEntry},
         {"an absolute path",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", {{"/etc/x", "evil"}});
-         }},
+         },
+         Problem::UnsafeEntry},
         {"a symbolic link",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", {{"Vell-Mouse-1.2.0.deb", "/etc/passwd", 0120777}});
-         }},
+         },
+         Problem::UnsafeEntry},
         {"a 4 GiB entry",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", {{"Vell-Mouse-1.2.0.deb", "x", 0, std::uint64_t(4) << 30}});
-         }},
-        {"an empty archive", [&] { Serve("Zorvan-Driver-1.2.0.zip", {}); }},
+         },
+         Problem::TooLarge},
+        {"an empty archive", [&] { Serve("Zorvan-Driver-1.2.0.zip", {}); }, Problem::Damaged},
         {"no installer",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", {{"readme.txt", "hi"}});
-         }},
+         },
+         Problem::NoStarter},
         {"a body longer than announced",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", good);
              setup.baseUrl = server.Url("/longer");
-         }},
+         },
+         Problem::NotSigned},
         {"a version that is a path",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", good);
              setup.version = "1.2/../../x";
-         }},
+         },
+         Problem::NotVersion},
         {"plain http",
          [&] {
              Serve("Zorvan-Driver-1.2.0.zip", good);
              setup.baseUrl = "http://127.0.0.1:" + std::to_string(server.Port()) + "/files";
-         }},
-        {"no address", [&] { setup.baseUrl.clear(); }},
+         },
+         Problem::NotSecure},
+        {"no address", [&] { setup.baseUrl.clear(); }, Problem::NoAddress},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,7 +192,7 @@ TEST_F(UpdateRunnerTest, HostilePackagesStartNothingAndLeaveNothing) {
         c.arrange();
         const UpdateOutcome outcome = Run(PackageKind::Driver);
         EXPECT_EQ(outcome.kind, UpdateOutcome::Kind::Failed);
-        EXPECT_FALSE(outcome.reason.empty());
+        EXPECT_EQ(outcome.problem.kind, c.problem) << outcome.problem.detail;
         EXPECT_TRUE(starter.handed.empty());
         EXPECT_TRUE(Left().empty()) << Left().front();
         EXPECT_FALSE(fs::exists(data.path() + "/x"));
@@ -191,6 +204,7 @@ TEST_F(UpdateRunnerTest, ADesktopThatCannotTakeTheInstallerIsAFailure) {
     starter.handOverWorks = false;
     const UpdateOutcome outcome = Run(PackageKind::Driver);
     EXPECT_EQ(outcome.kind, UpdateOutcome::Kind::Failed);
+    EXPECT_EQ(outcome.problem.kind, Problem::NotHandedOver);
     EXPECT_TRUE(Left().empty());
 }
 
