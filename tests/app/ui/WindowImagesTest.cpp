@@ -9,6 +9,7 @@
 #include "orv/Manager.h"
 #include "orv/ResourceCache.h"
 #include "orv/platform/PlatformTestSupport.h"
+#include "shell/LangText.h"
 #include "shell/Language.h"
 #include "shell/SoftwareInfo.h"
 #include "support/ProgramFolder.h"
@@ -16,6 +17,9 @@
 #include "support/TempDir.h"
 #include "support/UserEnvironment.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/MessageBox.h"
+#include "ui/UpdateProblemText.h"
+#include "ui/UpdateProgressDlg.h"
 
 namespace vantrel {
 namespace {
@@ -23,19 +27,29 @@ namespace {
 using namespace Orv;
 namespace fs = std::filesystem;
 
+class WindowImagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvTest::StartHeadlessVideo();
+        Orv::SetProgramFolderForTesting(FromUtf8(test::BuiltProgramFolder() + "/"));
+        for (unsigned font : {111u, 112u, 117u}) RegisterEmbeddedFont(font);
+        Manager::SetFont(L"Open Sans", 14);
+        LoadSoftwareInfo();  // the theme colour, as start-up reads it
+    }
+    void TearDown() override {
+        SetLanguageId(kLanguageEnglish);
+        Orv::SetProgramFolderForTesting(L"");
+    }
+
+    test::UserEnvironment user;
+    test::ScopedProgramFolder folder{test::BuiltProgramFolder()};
+    test::TempDir temp;
+};
+
 // The window's home page, its pages of a connected mouse and its settings page, in both languages, each
 // against its reference image. VANTREL_REBASELINE=1 writes the references instead (look at them before
 // committing).
-TEST(WindowImagesTest, EachStateInEachLanguageMatchesItsReference) {
-    OrvTest::StartHeadlessVideo();
-    test::UserEnvironment user;
-    test::ScopedProgramFolder folder{test::BuiltProgramFolder()};
-    Orv::SetProgramFolderForTesting(FromUtf8(test::BuiltProgramFolder() + "/"));
-    for (unsigned font : {111u, 112u, 117u}) RegisterEmbeddedFont(font);
-    Manager::SetFont(L"Open Sans", 14);
-    LoadSoftwareInfo();  // the theme colour, as start-up reads it
-    test::TempDir temp;
-
+TEST_F(WindowImagesTest, EachStateInEachLanguageMatchesItsReference) {
     const struct {
         int language;
         const char* tag;
@@ -61,8 +75,52 @@ TEST(WindowImagesTest, EachStateInEachLanguageMatchesItsReference) {
                                          temp.path());
         }
     }
-    SetLanguageId(kLanguageEnglish);
-    Orv::SetProgramFolderForTesting(L"");
+}
+
+// The update's progress dialog in both languages.
+TEST_F(WindowImagesTest, TheUpdateProgressInEachLanguageMatchesItsReference) {
+    const struct {
+        int language;
+        const char* tag;
+        int percent;
+    } cases[] = {{kLanguageEnglish, "en", 42}, {kLanguagePortuguese, "pt", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        SetLanguageId(c.language);
+        UpdateProgressDlg dialog([] {});
+        const CRect rect(0, 0, UpdateProgressDlg::kWidth, UpdateProgressDlg::kHeight);
+        dialog.Create({}, L"UpdateProgressDlg", 0x96000000, 128, rect);
+        dialog.SetProgress(c.percent);
+        OrvTest::Drain();
+        Bitmap bitmap(rect.Width(), rect.Height());
+        dialog.GetPaintManager().Render(bitmap, rect);
+        dialog.DestroyWindow();
+        OrvTest::Drain();
+        test::ExpectMatchesReference(bitmap, std::string("update-progress-") + c.tag + ".png", temp.path());
+    }
+}
+
+// A failed update told in a box: the longest of the sentences, with its caption, wraps inside the box.
+TEST_F(WindowImagesTest, AnUpdateFailureBoxInEachLanguageMatchesItsReference) {
+    const struct {
+        int language;
+        const char* tag;
+    } languages[] = {{kLanguageEnglish, "en"}, {kLanguagePortuguese, "pt"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.tag);
+        SetLanguageId(language.language);
+        CUIMessageBox box(UpdateProblemText({update::UpdateProblem::Kind::Unreachable, {}}).c_str(),
+                          GetLangText(590), CUIMessageBox::kOneButton);
+        const CRect rect(0, 0, CUIMessageBox::kWidth, CUIMessageBox::kHeight);
+        box.Create({}, L"CUIMessageBox", 0x96000000, 128, rect);
+        OrvTest::Drain();
+        Bitmap bitmap(rect.Width(), rect.Height());
+        box.GetPaintManager().Render(bitmap, rect);
+        box.DestroyWindow();
+        OrvTest::Drain();
+        test::ExpectMatchesReference(bitmap, std::string("update-failure-") + language.tag + ".png",
+                                     temp.path());
+    }
 }
 
 }  // namespace
