@@ -520,6 +520,9 @@ LResult DeviceMainDlg::OnWindowMessage(MessageId msg, WParam wParam, LParam lPar
                 Format(L"%s: v%s, %s", GetLangText(21).c_str(),
                        (firmware ? firmwareVersion_ : driverVersion_).c_str(), GetLangText(114).c_str());
             const CString caption = GetLangText(firmware ? (wirelessMode_ ? 591 : 590) : 108);
+            // An offer made while the window waits in the tray is asked over the window, not alone on
+            // the desktop.
+            if (!IsWindowVisible() || IsIconic()) ComeForward();
             // Only a real yes counts: a box closed by Esc or the window manager answers no.
             if (ShowMessageBox(GetSafeHwnd(), text.c_str(), caption.c_str(), CUIMessageBox::kTwoButtons) ==
                     1 &&
@@ -558,6 +561,12 @@ void DeviceMainDlg::OnTabSelected(int index) {
         ShowDeviceBar(true);
     }
     if (itemId != 0) currentTabItem_ = int(itemId);
+}
+
+void DeviceMainDlg::ComeForward() {
+    ShowWindow(ShowCommand::Restore);
+    ShowWindow(ShowCommand::Show);
+    BringToTop();
 }
 
 void DeviceMainDlg::ShowSettingsPage() {

@@ -121,6 +121,8 @@ public:
     // The tab strip told us its selection (an index of the strip).
     void OnTabSelected(int index);
     void ShowSettingsPage();
+    // Brings the window out of the tray or the task bar, on top.
+    void ComeForward();
     // The settings page's return: the frame as it was.
     void HideSettingsPage();
     // Rewrites every text of every control built so far in the current language.

@@ -41,12 +41,6 @@ void Complain(const char* text) {
     std::fprintf(stderr, "vantrel: %s\n", text);
 }
 
-void ComeForward(DeviceMainDlg& window) {
-    window.ShowWindow(ShowCommand::Restore);
-    window.ShowWindow(ShowCommand::Show);
-    window.BringToTop();
-}
-
 // A file operation asked for from a shell, performed on the window's thread like the window's own.
 void PerformRequest(DeviceMainDlg& window, const InstanceMessage& message, const InstanceReply& reply) {
     const std::optional<ExchangeRequest> request = ExchangeRequestFromWords(message.verb, message.arguments);
@@ -95,7 +89,7 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     trayOptions.iconName = "Vantrel";
     trayOptions.iconThemePath = PathToBytes(GetExeFolder());
     TrayIconCallbacks trayCalls;
-    trayCalls.onActivate = [loop, &window] { loop.PostTask([&window] { ComeForward(window); }); };
+    trayCalls.onActivate = [loop, &window] { loop.PostTask([&window] { window.ComeForward(); }); };
     trayCalls.onMenuItem = [loop](int) { loop.PostQuit(0); };
     const std::unique_ptr<TrayIcon> tray = TrayIcon::Create(std::move(trayOptions), std::move(trayCalls));
 
@@ -135,7 +129,7 @@ int RunMainWindow(SingleInstance& instance, MainWindowStart start) {
     instance.Listen(
         [loop, &window](const InstanceMessage& message) {
             if (message.kind == InstanceMessage::Kind::Activate)
-                loop.PostTask([&window] { ComeForward(window); });
+                loop.PostTask([&window] { window.ComeForward(); });
             if (message.kind == InstanceMessage::Kind::WindowMessage)
                 loop.PostTask([&window, message] {
                     window.OnWindowMessage(message.message, Orv::WParam(message.wParam),

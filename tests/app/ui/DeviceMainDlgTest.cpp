@@ -401,6 +401,22 @@ TEST_F(MainWindowTest, AnUpdateOfferClosedWithoutAnAnswerQueuesNothing) {
     EXPECT_EQ(w.OnWindowMessage(1692, 5, 0), 1);  // an offer of nothing shows nothing
 }
 
+TEST_F(MainWindowTest, AnUpdateOfferWhileTheWindowWaitsInTheTrayBringsTheWindowBack) {
+    std::string offered;
+    DeviceMainDlg::Actions actions;
+    actions.updateConfirmed = [&offered](bool, const std::string& version) { offered = version; };
+    DeviceMainDlg& w = Make(nullptr, actions);
+    w.ShowWindow(ShowCommand::Hide);
+    OrvTest::Drain();
+    ASSERT_FALSE(w.IsWindowVisible());
+    bool answered = false;
+    AnswerTheBoxWith(w.GetSafeHwnd(), Vk::Escape, &answered);
+    EXPECT_EQ(w.OnWindowMessage(1692, 2, 0x02000301), 1);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(w.IsWindowVisible());
+    EXPECT_TRUE(offered.empty()) << "a box closed without an answer is no yes";
+}
+
 // The offered version becomes a file name: without one, or with a second update running, no box shows.
 TEST_F(MainWindowTest, AnUpdateOfferWithoutAVersionOrDuringAnUpdateIsNoOffer) {
     std::string offered;
