@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::update {
@@ -54,17 +55,35 @@ private:
     bool valid_ = false;
 };
 
+#ifdef VANTREL_RELEASE_KEY
+constexpr std::string_view kReleaseKeyHex = VANTREL_RELEASE_KEY;
+#else
+constexpr std::string_view kReleaseKeyHex;
+#endif
+
+constexpr int HexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c - 'A' + 10;
+}
+
+// All zeros, no key at all, without 64 hex digits (the build checks them).
+constexpr PublicKey KeyFromHex(std::string_view hex) {
+    PublicKey key{};
+    if (hex.size() != key.size() * 2) return key;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = std::uint8_t(HexDigit(hex[2 * i]) * 16 + HexDigit(hex[2 * i + 1]));
+    return key;
+}
+
 }  // namespace
 
 const PublicKey& ReleaseKey() {
-    static const PublicKey key{0x5b, 0x1e, 0x8a, 0x3f, 0xc4, 0x62, 0x0d, 0x97, 0x21, 0xe6, 0x4c,
-                               0xb8, 0x7a, 0x13, 0xf0, 0x59, 0x9e, 0x2d, 0x66, 0xa1, 0x08, 0xcb,
-                               0x35, 0x74, 0xdf, 0x42, 0x8e, 0x17, 0xb3, 0x6c, 0xf9, 0x20};
+    static constexpr PublicKey key = KeyFromHex(kReleaseKeyHex);
     return key;
 }
 
 bool VerifyPackage(const std::string& archive, const std::string& signatureFile, const PublicKey& key) {
-    if (sodium_init() < 0) return false;
+    // No key trusts nothing.
+    if (key == PublicKey{} || sodium_init() < 0) return false;
     std::ifstream in(signatureFile, std::ios::binary);
     if (!in) return false;
     std::vector<unsigned char> signature;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -69,6 +70,30 @@ TEST(PackageSignature, OnlyTheTrustedKeysSignatureOfThisVeryArchivePasses) {
     // A changed archive no longer passes.
     Write(archive, content + " and more");
     EXPECT_FALSE(VerifyPackage(archive, sig, trusted.publicKey));
+}
+
+// What the release machine's script signs, with the key it made, is what the program takes; a build given
+// no key takes nothing.
+TEST(PackageSignature, ThePackagesTheSigningScriptSignsPassWithTheKeyItPrints) {
+    ASSERT_GE(sodium_init(), 0);
+    if (std::system("openssl version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
+    const char* source = std::getenv("VANTREL_TEST_SOURCE_DIR");
+    const std::string script = std::string(source ? source : ".") + "/scripts/sign-update";
+    test::TempDir temp;
+    const std::string secret = temp.path() + "/release.pem", archive = temp.path() + "/p.zip";
+    Write(archive, "PK\x03\x04 the package");
+
+    const std::string hexFile = temp.path() + "/public.txt";
+    ASSERT_EQ(std::system(("'" + script + "' --new-key '" + secret + "' > '" + hexFile + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("'" + script + "' '" + secret + "' '" + archive + "' >/dev/null").c_str()), 0);
+    std::string hex;
+    std::ifstream(hexFile) >> hex;
+    PublicKey key{};
+    ASSERT_EQ(sodium_hex2bin(key.data(), key.size(), hex.c_str(), hex.size(), nullptr, nullptr, nullptr), 0);
+    EXPECT_TRUE(VerifyPackage(archive, archive + ".sig", key));
+    EXPECT_FALSE(VerifyPackage(archive, archive + ".sig", PublicKey{})) << "no key";
+    // The key is never made over an existing one.
+    EXPECT_NE(std::system(("'" + script + "' --new-key '" + secret + "' 2>/dev/null").c_str()), 0);
 }
 
 }  // namespace
