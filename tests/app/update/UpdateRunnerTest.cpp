@@ -208,6 +208,19 @@ TEST_F(UpdateRunnerTest, ADesktopThatCannotTakeTheInstallerIsAFailure) {
     EXPECT_TRUE(Left().empty());
 }
 
+// temp/ as a link (someone steering the download elsewhere) is not followed: nothing is fetched into
+// where it points.
+TEST_F(UpdateRunnerTest, ATempFolderThatIsALinkIsNotUsed) {
+    Serve("Zorvan-Driver-1.2.0.zip", {{"Vell-Mouse-1.2.0.deb", "debian package"}});
+    test::TempDir elsewhere;
+    fs::create_directory_symlink(elsewhere.path(), data.path() + "/temp");
+    const UpdateOutcome outcome = Run(PackageKind::Driver);
+    EXPECT_EQ(outcome.problem.kind, Problem::NotSaved);
+    EXPECT_FALSE(outcome.problem.detail.empty());
+    EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+    EXPECT_TRUE(starter.handed.empty());
+}
+
 TEST(PackageNames, VersionsAreDigitsAndDotsOnly) {
     for (const char* good : {"1", "1.2.0", "2.0.3.0", "10.20"}) EXPECT_TRUE(IsVersionText(good)) << good;
     for (const char* bad : {"", ".", "1.", ".1", "1..2", "1.2/x", "../1", "1 2", "v1.2", "1.2.0-rc1",
