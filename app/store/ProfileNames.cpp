@@ -10,17 +10,11 @@ namespace {
 constexpr std::array<std::wstring_view, 3> kProfileWords = {L"Profile", L"配置方案", L"Профиль"};
 constexpr std::array<std::wstring_view, 2> kMacroWords = {L"自定义", L"Custom"};
 
-template <std::size_t N>
-std::wstring Replaced(std::wstring_view storedName, std::wstring_view word, std::wstring_view separator,
-                      const std::array<std::wstring_view, N>& prefixes) {
-    for (const auto prefix : prefixes) {
-        if (storedName.starts_with(prefix)) {
-            std::wstring shown(word);
-            shown += separator;
-            shown += storedName.substr(prefix.size());
-            return shown;
-        }
-    }
+std::wstring Replaced(std::wstring_view storedName, std::wstring_view word,
+                      const std::array<std::wstring_view, 2>& prefixes) {
+    for (const auto prefix : prefixes)
+        if (storedName.starts_with(prefix))
+            return std::wstring(word) + std::wstring(storedName.substr(prefix.size()));
     return std::wstring(storedName);
 }
 
@@ -34,11 +28,22 @@ std::vector<std::wstring> DefaultProfileNames(std::wstring_view word) {
 }
 
 std::wstring ProfileDisplayName(std::wstring_view storedName, std::wstring_view word) {
-    return Replaced(storedName, word, L" ", kProfileWords);
+    for (const auto prefix : kProfileWords) {
+        if (!storedName.starts_with(prefix)) continue;
+        const std::wstring_view rest = storedName.substr(prefix.size());
+        // Only the word itself is translated: "Profiles" or "Profiler" are names of their own. The rest
+        // keeps its own space, so a default name reads "Perfil 2", not "Perfil  2".
+        if (rest.empty()) return std::wstring(word);
+        if (rest.front() == L' ') return std::wstring(word) + std::wstring(rest);
+        if (rest.front() >= L'0' && rest.front() <= L'9')
+            return std::wstring(word) + L" " + std::wstring(rest);
+        break;
+    }
+    return std::wstring(storedName);
 }
 
 std::wstring MacroDisplayName(std::wstring_view storedName, std::wstring_view word) {
-    return Replaced(storedName, word, L"", kMacroWords);
+    return Replaced(storedName, word, kMacroWords);
 }
 
 }  // namespace vantrel

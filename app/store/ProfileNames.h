@@ -17,8 +17,8 @@ inline constexpr int kDefaultProfileCount = 5;
 // The names of the five profiles a model starts with: "<word> 1" to "<word> 5".
 std::vector<std::wstring> DefaultProfileNames(std::wstring_view word);
 
-// A stored name beginning with "Profile", "配置方案" or "Профиль" (exact case) shows as the word, a space
-// and the rest of the name after that prefix; any other name shows as stored.
+// A stored name that is "Profile", "配置方案" or "Профиль" (exact case), alone or followed by a space or a
+// digit, shows as the word and the rest, with one space between; any other name shows as stored.
 std::wstring ProfileDisplayName(std::wstring_view storedName, std::wstring_view word);
 
 // A stored name beginning with "自定义" or "Custom" (exact case) shows as the word directly followed by the

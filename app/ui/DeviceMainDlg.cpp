@@ -1,7 +1,6 @@
 #include "ui/DeviceMainDlg.h"
 
 #include <climits>
-#include <cwctype>
 #include <filesystem>
 #include <utility>
 
@@ -21,6 +20,7 @@
 #include "shell/LangText.h"
 #include "shell/PointerValues.h"
 #include "store/ConfigStore.h"
+#include "store/ProfileNames.h"
 #include "text/Utf8.h"
 #include "ui/ControlIds.h"
 #include "ui/MessageBox.h"
@@ -68,10 +68,6 @@ constexpr std::pair<unsigned, bool> kPages[] = {
     {ids::kMacroPage, false}, {ids::kPerformancePage, false}, {ids::kSettingsPage, false},
     {ids::kSparePage, false}, {ids::kHomePage, true},
 };
-
-// Stored names that begin with the word "profile" in a language the program once wrote them in.
-constexpr const wchar_t* kProfileWords[] = {L"Profile", L"\u914D\u7F6E\u65B9\u6848",
-                                            L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C"};
 
 CString PackedVersionText(LParam packed) {
     if (packed < 0 || packed > LParam(0xFFFFFFFF)) return {};
@@ -637,21 +633,6 @@ void DeviceMainDlg::ShowVersionLine() {
 
 // ---- Profiles ----
 
-CString DeviceMainDlg::DisplayProfileName(const CString& stored, const CString& word) {
-    for (const wchar_t* prefix : kProfileWords) {
-        const std::size_t length = std::char_traits<wchar_t>::length(prefix);
-        if (stored.compare(0, length, prefix) != 0) continue;
-        const CString rest = stored.substr(length);
-        // Only the word itself is translated: "Profiles" or "Profiler" are names of their own. The rest
-        // keeps its own space, so a default name reads "Perfil 2", not "Perfil  2".
-        if (rest.empty()) return word;
-        if (rest.front() == L' ') return word + rest;
-        if (std::iswdigit(rest.front())) return word + L" " + rest;
-        return stored;
-    }
-    return stored;
-}
-
 void DeviceMainDlg::LoadProfileList() {
     if (!store_ || !profiles_) return;
     const CString word = GetLangText(60);
@@ -674,7 +655,7 @@ void DeviceMainDlg::LoadProfileList() {
     }
     profiles_->DelAllItems();
     for (const ProfileRecord& profile : list)
-        profiles_->AddItem(DisplayProfileName(profile.name, word).c_str(), profile.profile);
+        profiles_->AddItem(ProfileDisplayName(profile.name, word).c_str(), profile.profile);
     int active = store_->GetActiveProfile();
     if (active < 1 && !list.empty()) {
         store_->SetActiveProfile(list.front().profile);

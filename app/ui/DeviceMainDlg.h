@@ -156,7 +156,6 @@ public:
     // The profile name as the selector shows it: the stored name, but a stored English word "Profile"
     // (or the same word in the other languages the names were once written in) becomes the current
     // language's word.
-    static Orv::CString DisplayProfileName(const Orv::CString& stored, const Orv::CString& word);
     // The bottom line's "Version: v1.0.0", in the current language's word.
     static Orv::CString VersionLine(const Orv::CString& word, const Orv::CString& version);
 

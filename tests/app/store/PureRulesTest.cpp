@@ -42,21 +42,23 @@ TEST(ProfileNames, DefaultNamesAreTheWordAndANumber) {
     EXPECT_EQ(DefaultProfileNames(L"")[0], L" 1");
 }
 
-// Only the exact prefixes are replaced, and what follows them is kept as it is (a space after the
-// prefix stays, so "Profile 1" shows with two spaces).
+// Only the exact words are replaced, with one space before what follows ("Profile 1" and "Profile1" both
+// show as "W 1"); macro names keep what follows their prefix as it is.
 TEST(ProfileNames, DisplayNamesReplaceOnlyTheKnownWords) {
     const struct {
         const wchar_t* stored;
         const wchar_t* profileShown;
         const wchar_t* macroShown;
     } cases[] = {
-        {L"Profile 1", L"W  1", L"Profile 1"},
-        {L"Profile", L"W ", L"Profile"},
+        {L"Profile 1", L"W 1", L"Profile 1"},
+        {L"Profile", L"W", L"Profile"},
         {L"Profile2", L"W 2", L"Profile2"},
-        {L"配置方案 3", L"W  3", L"配置方案 3"},
-        {L"Профиль 4", L"W  4", L"Профиль 4"},
+        {L"Profiles of mine", L"Profiles of mine", L"Profiles of mine"},
+        {L"配置方案 3", L"W 3", L"配置方案 3"},
+        {L"Профиль 4", L"W 4", L"Профиль 4"},
         {L"profile 1", L"profile 1", L"profile 1"},
         {L"My Profile", L"My Profile", L"My Profile"},
+        {L"Prof", L"Prof", L"Prof"},
         {L"Profil", L"Profil", L"Profil"},
         {L"Custom 2", L"Custom 2", L"W 2"},
         {L"自定义1", L"自定义1", L"W1"},

@@ -170,27 +170,6 @@ TEST_F(MainWindowTest, TheSettingsPageTakesTheWindowAndItsReturnGivesItBack) {
     EXPECT_TRUE(Shown(ids::kButtonPage));
 }
 
-TEST(ProfileNames, TheStoredWordProfileBecomesTheCurrentLanguagesWordAndOnlyThatWord) {
-    const struct {
-        const wchar_t* stored;
-        const wchar_t* shown;
-    } cases[] = {
-        // clang-format off
-        {L"Profile 2", L"Perfil 2"},  // one space, as stored: never "Perfil  2"
-        {L"Profile", L"Perfil"},
-        {L"Profile3", L"Perfil 3"},
-        {L"\u914D\u7F6E\u65B9\u6848 3", L"Perfil 3"},
-        {L"\u041F\u0440\u043E\u0444\u0438\u043B\u044C 4", L"Perfil 4"},
-        {L"Profiles of mine", L"Profiles of mine"},  // another word that begins the same way
-        {L"My FPS setup", L"My FPS setup"},
-        {L"Prof", L"Prof"},
-        {L"", L""},
-        // clang-format on
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(DeviceMainDlg::DisplayProfileName(c.stored, L"Perfil"), c.shown) << c.stored;
-}
-
 TEST_F(MainWindowTest, AnEmptyStoreGetsFiveProfilesAndTheActiveOneIsSelected) {
     vantrel::test::TempDir dir;
     const std::wstring data = Orv::FromUtf8(dir / "data/");
