@@ -4,20 +4,21 @@
 
 namespace vantrel {
 
-ExchangeResult LoadExchangeFile(const std::string& path, std::wstring_view root, std::wstring_view kind,
+namespace {
+using Kind = ExchangeProblem::Kind;
+}  // namespace
+
+ExchangeResult LoadExchangeFile(const std::string& path, std::wstring_view root, Kind notThisKind,
                                 XmlDocument& document) {
     std::wstring text;
     std::wstring results;
     std::uint32_t flags = 0;
     const std::wstring shown = text::FromUtf8(path);
     if (!XmlDocument::ReadTextFile(path, text, results, flags))
-        return ExchangeResult::Failure(L"The file \"" + shown + L"\" cannot be read.");
-    if (!document.SetDocText(text))
-        return ExchangeResult::Failure(L"The file \"" + shown + L"\" is not a well-formed XML file.");
+        return ExchangeResult::Failure(Kind::NotReadable, shown);
+    if (!document.SetDocText(text)) return ExchangeResult::Failure(Kind::NotXml, shown);
     document.SetDocFlags(flags);
-    if (!document.FindElement(root))
-        return ExchangeResult::Failure(L"The file \"" + shown + L"\" is not a " + std::wstring(kind) +
-                                       L" file.");
+    if (!document.FindElement(root)) return ExchangeResult::Failure(notThisKind, shown);
     return ExchangeResult::Success();
 }
 
@@ -25,7 +26,7 @@ ExchangeResult SaveExchangeFile(const std::string& path, const XmlDocument& docu
     std::wstring results;
     std::uint32_t flags = 0;
     if (!XmlDocument::WriteTextFile(path, document.GetDocText(), results, flags))
-        return ExchangeResult::Failure(L"The file \"" + text::FromUtf8(path) + L"\" cannot be written.");
+        return ExchangeResult::Failure(Kind::NotWritten, text::FromUtf8(path));
     return ExchangeResult::Success();
 }
 

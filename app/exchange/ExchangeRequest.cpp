@@ -59,37 +59,37 @@ int FindMacroNamed(ConfigStore& store, std::wstring_view name) {
     return 0;
 }
 
-std::wstring ProfileExportRefusal(const ExchangeContext& context, int profile) {
-    if (context.activeProfile < 1) return L"No profile is active.";
+ExchangeProblem ProfileExportRefusal(const ExchangeContext& context, int profile) {
+    if (context.activeProfile < 1) return {ExchangeProblem::Kind::NoActiveProfile};
     if (profile != 0 && profile != context.activeProfile)
-        return L"Only the active profile can be exported; profile " + std::to_wstring(profile) +
-               L" is not active.";
+        return {ExchangeProblem::Kind::NotActiveProfile, std::to_wstring(profile)};
     return {};
 }
 
 ExchangeResult PerformExchange(const ExchangeContext& context, const ExchangeRequest& request) {
     if (!context.store || !context.store->IsDatabaseOpen())
-        return ExchangeResult::Failure(
-            L"No profiles are open: the mouse model's profile file cannot be used.");
+        return ExchangeResult::Failure(ExchangeProblem::Kind::NoStore);
     ConfigStore& store = *context.store;
     const ProfileFileOptions options{context.hasLighting, context.profileWord};
     switch (request.verb) {
         case ExchangeVerb::ExportProfile:
-            if (std::wstring refusal = ProfileExportRefusal(context, request.profile); !refusal.empty())
+            if (ExchangeProblem refusal = ProfileExportRefusal(context, request.profile);
+                refusal.kind != ExchangeProblem::Kind::None)
                 return ExchangeResult::Failure(std::move(refusal));
             return ExportProfile(store, context.activeProfile, request.path, options);
         case ExchangeVerb::ImportProfile:
-            if (context.activeProfile < 1) return ExchangeResult::Failure(L"No profile is active.");
+            if (context.activeProfile < 1)
+                return ExchangeResult::Failure(ExchangeProblem::Kind::NoActiveProfile);
             return ImportProfile(store, context.activeProfile, request.path, options);
         case ExchangeVerb::ExportMacro: {
             const int id = request.macroId > 0 ? request.macroId : FindMacroNamed(store, request.macroName);
-            if (id < 1) return ExchangeResult::Failure(L"No macro named \"" + request.macroName + L"\".");
+            if (id < 1) return ExchangeResult::Failure(ExchangeProblem::Kind::NoSuchMacro, request.macroName);
             return ExportMacro(store, id, request.path);
         }
         case ExchangeVerb::ImportMacro:
             return ImportMacro(store, request.path);
     }
-    return ExchangeResult::Failure(L"Unknown request.");
+    return ExchangeResult::Failure(ExchangeProblem::Kind::UnknownRequest);
 }
 
 }  // namespace vantrel

@@ -47,8 +47,8 @@ struct ExchangeContext {
 // would name the profile the user asked for but could not be checked against what the pages show.
 ExchangeResult PerformExchange(const ExchangeContext& context, const ExchangeRequest& request);
 
-// Why `profile` (0: the active one) cannot be exported in this context; empty when it can.
-std::wstring ProfileExportRefusal(const ExchangeContext& context, int profile);
+// Why `profile` (0: the active one) cannot be exported in this context; no problem when it can.
+ExchangeProblem ProfileExportRefusal(const ExchangeContext& context, int profile);
 
 // A request from the words that name it: the verb and its arguments (for export-macro a macro name in
 // UTF-8, then the file; otherwise the file). Nullopt when the verb is unknown or the arguments do not

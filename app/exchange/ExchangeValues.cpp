@@ -71,16 +71,16 @@ std::optional<ValueRange> ConfigValueRange(std::wstring_view key) {
     return std::nullopt;
 }
 
-std::wstring CheckRange(std::wstring_view element, std::wstring_view attribute, std::wstring_view text,
-                        ValueRange range) {
+ExchangeProblem CheckRange(std::wstring_view element, std::wstring_view attribute, std::wstring_view text,
+                           ValueRange range) {
     const auto value = ParseExchangeNumber(text);
     if (value && *value >= range.min && *value <= range.max) return {};
-    std::wstring reason = L"The value \"";
-    reason.append(text.substr(0, 32));
-    reason.append(L"\" of ").append(attribute).append(L" in ").append(element).append(
-        L" is not a number from ");
-    reason.append(std::to_wstring(range.min)).append(L" to ").append(std::to_wstring(range.max)).append(L".");
-    return reason;
+    // As the file writes it, whatever the language: <Mouse report_rate="9"> (0 ... 4).
+    std::wstring detail = L"<";
+    detail.append(element).append(L" ").append(attribute).append(L"=\"").append(text.substr(0, 32));
+    detail.append(L"\"> (").append(std::to_wstring(range.min)).append(L" ... ");
+    detail.append(std::to_wstring(range.max)).append(L")");
+    return {ExchangeProblem::Kind::BadValue, std::move(detail)};
 }
 
 }  // namespace vantrel

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "exchange/ExchangeResult.h"
+
 namespace vantrel {
 
 // What a settings file may carry. A file is edited by hand or comes from someone else, and its values
@@ -20,9 +22,9 @@ std::optional<int> ParseExchangeNumber(std::wstring_view text);
 // The range of a configuration value a profile file carries; nullopt for a key it does not carry.
 std::optional<ValueRange> ConfigValueRange(std::wstring_view key);
 
-// Checks one attribute text against a range. Empty when it fits; otherwise the reason, naming the
-// element and attribute.
-std::wstring CheckRange(std::wstring_view element, std::wstring_view attribute, std::wstring_view text,
-                        ValueRange range);
+// Checks one attribute text against a range. No problem when it fits; otherwise a BadValue naming the
+// element, the attribute, the text and the range.
+ExchangeProblem CheckRange(std::wstring_view element, std::wstring_view attribute, std::wstring_view text,
+                           ValueRange range);
 
 }  // namespace vantrel

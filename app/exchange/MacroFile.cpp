@@ -11,6 +11,8 @@ namespace vantrel {
 
 namespace {
 
+using Kind = ExchangeProblem::Kind;
+
 // What the macro page offers and the mouse's macro memory can hold.
 constexpr ValueRange kPlayTypeRange{0, 3};
 constexpr ValueRange kPlayTimesRange{0, 255};
@@ -28,28 +30,26 @@ class MacroReader {
 public:
     explicit MacroReader(XmlDocument& document) : document_(document) {}
 
-    std::wstring Read() {
-        if (!document_.FindElement(L"macroinfo")) return L"The file has no macro.";
+    ExchangeProblem Read() {
+        if (!document_.FindElement(L"macroinfo")) return {Kind::NoMacro};
         macro_.name = document_.GetAttribute(L"macro_name");
         // Missing settings are those of a new macro: played once, no fixed delay.
         if (!Number(L"macro_type", kPlayTypeRange, 0, macro_.playType) ||
             !Number(L"play_times", kPlayTimesRange, 1, macro_.playTimes) ||
             !Number(L"delay_type", kDelayTypeRange, 1, macro_.delayType) ||
             !Number(L"delay_time", kDelayRange, 0, macro_.delayTime))
-            return reason_;
+            return problem_;
         if (!document_.FindElement(L"macroitems")) return {};
         document_.EnterElement();
         while (document_.FindElement(L"item")) {
-            if (events_.size() == kMaxEvents)
-                return L"The macro has more than " + std::to_wstring(kMaxEvents) +
-                       L" events, more than the mouse can hold.";
+            if (events_.size() == kMaxEvents) return {Kind::TooManyEvents, std::to_wstring(kMaxEvents)};
             MacroEventRecord event;
             event.text = document_.GetAttribute(L"desc");
             if (!Number(L"index", kEventIndexRange, static_cast<int>(events_.size()), event.index) ||
                 !Number(L"type", kEventTypeRange, 0, event.type, true) ||
                 !Number(L"value", kEventValueRange, 0, event.value) ||
                 !Number(L"timestamp", kDelayRange, 0, event.delayTime))
-                return reason_;
+                return problem_;
             events_.push_back(std::move(event));
         }
         document_.LeaveElement();
@@ -66,8 +66,8 @@ private:
             out = absent;
             return true;
         }
-        reason_ = CheckRange(document_.GetTagName(), attribute, text, range);
-        if (!reason_.empty()) return false;
+        problem_ = CheckRange(document_.GetTagName(), attribute, text, range);
+        if (problem_.kind != Kind::None) return false;
         out = *ParseExchangeNumber(text);
         return true;
     }
@@ -75,7 +75,7 @@ private:
     XmlDocument& document_;
     MacroRecord macro_;
     std::vector<MacroEventRecord> events_;
-    std::wstring reason_;
+    ExchangeProblem problem_;
 };
 
 bool IsLeftOut(wchar_t c) {
@@ -86,7 +86,7 @@ bool IsLeftOut(wchar_t c) {
 
 ExchangeResult ExportMacro(ConfigStore& store, int macroId, const std::string& path) {
     MacroRecord macro;
-    if (!store.GetMacro(macroId, macro)) return ExchangeResult::Failure(L"The macro does not exist.");
+    if (!store.GetMacro(macroId, macro)) return ExchangeResult::Failure(Kind::MacroMissing);
     std::vector<MacroEventRecord> events;
     store.ListMacroEvents(macroId, events);
     XmlDocument document;
@@ -114,17 +114,17 @@ ExchangeResult ExportMacro(ConfigStore& store, int macroId, const std::string& p
 
 ExchangeResult ImportMacro(ConfigStore& store, const std::string& path) {
     XmlDocument document;
-    if (auto loaded = LoadExchangeFile(path, L"macro", L"macro", document); !loaded.ok) return loaded;
+    if (auto loaded = LoadExchangeFile(path, L"macro", Kind::NotMacroFile, document); !loaded.ok)
+        return loaded;
     document.EnterElement();
     MacroReader reader(document);
-    if (std::wstring problem = reader.Read(); !problem.empty())
-        return ExchangeResult::Failure(L"The macro was not added. " + problem);
+    if (ExchangeProblem problem = reader.Read(); problem.kind != Kind::None)
+        return ExchangeResult::Failure(std::move(problem));
     std::vector<MacroRecord> macros;
     if (store.ListMacros(macros) >= kMaxMacros)
-        return ExchangeResult::Failure(L"The macro was not added: there are already " +
-                                       std::to_wstring(kMaxMacros) + L" macros, as many as the mouse holds.");
+        return ExchangeResult::Failure(Kind::TooManyMacros, std::to_wstring(kMaxMacros));
     const int id = store.AddMacroWithEvents(reader.macro(), reader.events(), kMaxMacros);
-    if (id == 0) return ExchangeResult::Failure(L"The macro was not added: it could not be stored.");
+    if (id == 0) return ExchangeResult::Failure(Kind::NotStored);
     return ExchangeResult::Success(id);
 }
 

@@ -15,6 +15,8 @@ namespace vantrel {
 
 namespace {
 
+using Kind = ExchangeProblem::Kind;
+
 constexpr std::array<std::wstring_view, 9> kMouseKeys = {
     L"button_respondtime", L"report_rate",   L"report_rate_wireless", L"sensor_flag", L"liftoff_height",
     L"scroll_flag",        L"e-sports_flag", L"leftbtn_lock",         L"sleep_light"};
@@ -126,29 +128,29 @@ public:
     ProfileReader(XmlDocument& document, ConfigStore& store, int profile)
         : document_(document), store_(store), profile_(profile) {}
 
-    // Empty when the whole file is sound; otherwise the first problem.
-    std::wstring Read(bool hasLighting) {
-        if (!document_.FindElement(L"profileinfo")) return L"The file has no profile settings.";
+    // No problem when the whole file is sound; otherwise the first problem.
+    ExchangeProblem Read(bool hasLighting) {
+        if (!document_.FindElement(L"profileinfo")) return {Kind::NoProfileSettings};
         document_.EnterElement();
-        if (document_.FindElement(L"keyitems") && !ReadKeys()) return reason_;
-        if (document_.FindElement(L"Lightitems") && hasLighting && !ReadLights()) return reason_;
-        if (document_.FindElement(L"Mouse_DPI") && !ReadDpi()) return reason_;
-        if (document_.FindElement(L"Mouse") && !ReadValueGroup(kMouseKeys)) return reason_;
-        if (document_.FindElement(L"mouse_properties") && !ReadValueGroup(kPointerKeys)) return reason_;
+        if (document_.FindElement(L"keyitems") && !ReadKeys()) return problem_;
+        if (document_.FindElement(L"Lightitems") && hasLighting && !ReadLights()) return problem_;
+        if (document_.FindElement(L"Mouse_DPI") && !ReadDpi()) return problem_;
+        if (document_.FindElement(L"Mouse") && !ReadValueGroup(kMouseKeys)) return problem_;
+        if (document_.FindElement(L"mouse_properties") && !ReadValueGroup(kPointerKeys)) return problem_;
         return {};
     }
 
     const ProfileChanges& changes() const { return changes_; }
 
 private:
-    // The attribute as a checked number; nullopt (with the reason set) when out of range, `absent`
+    // The attribute as a checked number; nullopt (with the problem set) when out of range, `absent`
     // when missing.
     std::optional<int> Number(std::wstring_view attribute, ValueRange range, int absent) {
         const std::wstring text = document_.GetAttribute(attribute);
         if (text.empty()) return absent;
-        const std::wstring problem = CheckRange(document_.GetTagName(), attribute, text, range);
-        if (!problem.empty()) {
-            reason_ = problem;
+        ExchangeProblem problem = CheckRange(document_.GetTagName(), attribute, text, range);
+        if (problem.kind != Kind::None) {
+            problem_ = std::move(problem);
             return std::nullopt;
         }
         return ParseExchangeNumber(text);
@@ -170,8 +172,8 @@ private:
         return found;
     }
 
-    bool Fail(std::wstring reason) {
-        reason_ = std::move(reason);
+    bool Fail(ExchangeProblem problem) {
+        problem_ = std::move(problem);
         return false;
     }
 
@@ -180,10 +182,8 @@ private:
         std::vector<KeyAssignmentRecord> keys;
         std::set<int> codes;
         while (document_.FindElement(L"item")) {
-            if (keys.size() == kMaxKeyItems)
-                return Fail(L"The file has more button assignments than a mouse has.");
-            if (document_.GetAttribute(L"key_code").empty())
-                return Fail(L"A button assignment in the file has no key_code.");
+            if (keys.size() == kMaxKeyItems) return Fail({Kind::TooManyButtons});
+            if (document_.GetAttribute(L"key_code").empty()) return Fail({Kind::ButtonWithoutCode});
             KeyAssignmentRecord key;
             key.profile = profile_;
             const auto code = Number(L"key_code", kKeyCodeRange, 0);
@@ -192,8 +192,7 @@ private:
             const auto value2 = Number(L"macro_value2", kAnyNumber, 0);
             const auto value3 = Number(L"macro_value3", kAnyNumber, 0);
             if (!code || !type || !value || !value2 || !value3) return false;
-            if (!codes.insert(*code).second)
-                return Fail(L"The file assigns button " + std::to_wstring(*code) + L" twice.");
+            if (!codes.insert(*code).second) return Fail({Kind::ButtonTwice, std::to_wstring(*code)});
             key.keyCode = *code;
             key.macroType = *type;
             key.macroValue = *value;
@@ -223,9 +222,8 @@ private:
         document_.EnterElement();
         std::size_t count = 0;
         while (document_.FindElement(L"item")) {
-            if (++count > kMaxLightItems) return Fail(L"The file has more lighting modes than a mouse has.");
-            if (document_.GetAttribute(L"light_mode").empty())
-                return Fail(L"A lighting mode in the file has no light_mode.");
+            if (++count > kMaxLightItems) return Fail({Kind::TooManyLights});
+            if (document_.GetAttribute(L"light_mode").empty()) return Fail({Kind::LightWithoutMode});
             const auto mode = Number(L"light_mode", kLightModeRange, 0);
             if (!mode) return false;
             LightRecord light;
@@ -257,9 +255,9 @@ private:
         const std::wstring text = document_.GetAttribute(attribute);
         if (text.empty()) return true;
         const auto range = ConfigValueRange(key);
-        const std::wstring problem = range ? CheckRange(document_.GetTagName(), attribute, text, *range)
-                                           : L"The file carries an unknown setting.";
-        if (!problem.empty()) return Fail(problem);
+        ExchangeProblem problem = range ? CheckRange(document_.GetTagName(), attribute, text, *range)
+                                        : ExchangeProblem{Kind::UnknownSetting, std::wstring(attribute)};
+        if (problem.kind != Kind::None) return Fail(std::move(problem));
         changes_.values.emplace_back(key, std::to_wstring(*ParseExchangeNumber(text)));
         return true;
     }
@@ -292,14 +290,14 @@ private:
     ProfileChanges changes_;
     std::vector<MacroRecord> macros_;
     bool macrosRead_ = false;
-    std::wstring reason_;
+    ExchangeProblem problem_;
 };
 
 }  // namespace
 
 ExchangeResult ExportProfile(ConfigStore& store, int profile, const std::string& path,
                              const ProfileFileOptions& options) {
-    if (!store.HasProfile(profile)) return ExchangeResult::Failure(L"The profile does not exist.");
+    if (!store.HasProfile(profile)) return ExchangeResult::Failure(Kind::NoSuchProfile);
     XmlDocument document;
     document.SetDocText(kExchangeDeclaration);
     document.AddElement(L"profile");
@@ -317,15 +315,16 @@ ExchangeResult ExportProfile(ConfigStore& store, int profile, const std::string&
 
 ExchangeResult ImportProfile(ConfigStore& store, int profile, const std::string& path,
                              const ProfileFileOptions& options) {
-    if (!store.HasProfile(profile)) return ExchangeResult::Failure(L"The profile does not exist.");
+    if (!store.HasProfile(profile)) return ExchangeResult::Failure(Kind::NoSuchProfile);
     XmlDocument document;
-    if (auto loaded = LoadExchangeFile(path, L"profile", L"profile", document); !loaded.ok) return loaded;
+    if (auto loaded = LoadExchangeFile(path, L"profile", Kind::NotProfileFile, document); !loaded.ok)
+        return loaded;
     document.EnterElement();
     ProfileReader reader(document, store, profile);
-    if (std::wstring problem = reader.Read(options.hasLighting); !problem.empty())
-        return ExchangeResult::Failure(L"The profile was not loaded. " + problem);
+    if (ExchangeProblem problem = reader.Read(options.hasLighting); problem.kind != Kind::None)
+        return ExchangeResult::Failure(std::move(problem));
     if (!store.ApplyProfileChanges(profile, reader.changes()))
-        return ExchangeResult::Failure(L"The profile was not loaded: its settings could not be stored.");
+        return ExchangeResult::Failure(Kind::NotStored);
     return ExchangeResult::Success();
 }
 

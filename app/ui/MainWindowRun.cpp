@@ -18,6 +18,7 @@
 #include "platform/TerminationSignals.h"
 #include "platform/TrayIcon.h"
 #include "shell/AppSettings.h"
+#include "shell/ExchangeProblemText.h"
 #include "shell/Folders.h"
 #include "shell/LangText.h"
 #include "sim/ProgramBackend.h"
@@ -48,7 +49,7 @@ void PerformRequest(DeviceMainDlg& window, const InstanceMessage& message, const
     if (!request || !request->path.starts_with('/'))
         return reply.Send(false, "The request is not understood.");
     const ExchangeResult result = window.Exchange().Perform(*request);
-    reply.Send(result.ok, text::ToUtf8(result.reason));
+    reply.Send(result.ok, text::ToUtf8(ExchangeProblemText(result.problem)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "exchange/MacroFile.h"
+#include "shell/ExchangeProblemText.h"
 #include "shell/LangText.h"
 #include "text/Utf8.h"
 #include "ui/PageContext.h"
@@ -16,6 +17,8 @@ namespace {
 constexpr int kImportTitle = 30;
 constexpr int kExportTitle = 31;
 constexpr int kProfileWordText = 60;
+// Said when the desktop has no way to ask for a file.
+constexpr int kNoChooserText = 674;
 constexpr const char* kXmlPattern = "*.xml";
 
 bool IsExport(ExchangeVerb verb) {
@@ -98,8 +101,9 @@ ExchangeResult WindowExchange::ImportMacroFrom(const std::string& path) {
 void WindowExchange::ChooseAndExportProfile(int profile) {
     if (choosing_) return;
     // Said before the user picks a file, rather than after.
-    if (const std::wstring refusal = ProfileExportRefusal(Context(), profile); !refusal.empty()) {
-        Fail(ExchangeVerb::ExportProfile, refusal);
+    if (const ExchangeProblem refusal = ProfileExportRefusal(Context(), profile);
+        refusal.kind != ExchangeProblem::Kind::None) {
+        Fail(ExchangeVerb::ExportProfile, ExchangeProblemText(refusal));
         return;
     }
     Choose(Question(FileChoice::Mode::Save, "Mouse (*.xml)"),
@@ -126,7 +130,7 @@ void WindowExchange::ChooseAndImportMacro() {
 void WindowExchange::Choose(const FileChoice& choice, ExchangeRequest request) {
     if (choosing_) return;
     if (!chooser_) {
-        Fail(request.verb, L"No file chooser can be shown.");
+        Fail(request.verb, GetLangText(kNoChooserText));
         return;
     }
     const FileChoice::Mode mode = choice.mode;
@@ -147,7 +151,7 @@ void WindowExchange::Chosen(const FileChoiceResult& result, FileChoice::Mode mod
     if (!result.Chosen()) return;
     request.path = mode == FileChoice::Mode::Save ? WithXmlExtension(result.path) : result.path;
     const ExchangeResult outcome = Perform(request);
-    if (!outcome.ok) Fail(request.verb, outcome.reason);
+    if (!outcome.ok) Fail(request.verb, ExchangeProblemText(outcome.problem));
 }
 
 void WindowExchange::Fail(ExchangeVerb verb, const std::wstring& reason) {

@@ -114,7 +114,8 @@ public:
                            : vantrel::ImportProfile(store, profile, input_, {lighting, L"Profile"});
             if (!store.CloseDatabase()) Fail("the model store did not close");
         }
-        if (result.ok != result.reason.empty()) Fail("a result must give a reason exactly when it fails");
+        if (result.ok != (result.problem.kind == vantrel::ExchangeProblem::Kind::None))
+            Fail("a result must name a problem exactly when it fails");
         // Most inputs fail early; an untouched file needs no dump to show that nothing changed.
         if (!result.ok && ReadAll(dbPath_) == pristine_) return;
         const StoreDump after = DumpStore(dbPath_);

@@ -14,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 #include "shell/AppSettings.h"
+#include "shell/ExchangeProblemText.h"
 #include "shell/Folders.h"
 #include "shell/LangText.h"
 #include "shell/Language.h"
@@ -94,7 +95,7 @@ int RunOnStore(const ExchangeRequest& request) {
     context.profileWord = GetLangText(kProfileWordText);
     const ExchangeResult result = PerformExchange(context, request);
     const bool closed = store.CloseDatabase();
-    if (!result.ok) return Refused(result.reason);
+    if (!result.ok) return Refused(ExchangeProblemText(result.problem));
     if (!closed) return Refused("The profile file \"" + file + "\" could not be closed.");
     return 0;
 }

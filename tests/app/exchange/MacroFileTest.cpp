@@ -10,6 +10,8 @@
 namespace vantrel {
 namespace {
 
+using Kind = ExchangeProblem::Kind;
+
 using test::ExchangeStore;
 using test::ReadFile;
 using test::WriteFile;
@@ -61,7 +63,7 @@ TEST_F(MacroFiles, ExportWritesTheExactFormatAndImportsBack) {
         "</macroitems>\r\n"
         "</macro>");
     const auto result = ImportMacro(target.store, file);
-    ASSERT_TRUE(result.ok) << text::ToUtf8(result.reason);
+    ASSERT_TRUE(result.ok) << text::ToUtf8(result.problem.detail);
     EXPECT_GT(result.macroId, 0);
     EXPECT_EQ(Macros(target.store), Macros(source.store));
     // Again: a second macro of the same name.
@@ -91,19 +93,21 @@ TEST_F(MacroFiles, BadFilesAddNothing) {
     std::filesystem::create_directories(folder);
     const struct {
         std::string contents;  // empty: the path is a folder
-        const char* says;
+        Kind problem;
+        const char* detail;  // what the problem's detail names
     } cases[] = {
-        {"", "cannot be read"},
-        {"<macro><macroinfo>", "well-formed"},
-        {"<profile/>", "not a macro"},
-        {"<macro/>", "no macro"},
-        {"<macro><macroinfo macro_type=\"7\"/></macro>", "macro_type"},
-        {"<macro><macroinfo delay_time=\"65536\"/></macro>", "delay_time"},
-        {"<macro><macroinfo/><macroitems><item value=\"1\"/></macroitems></macro>", "type"},
-        {"<macro><macroinfo/><macroitems><item type=\"13\"/></macroitems></macro>", "type"},
+        {"", Kind::NotReadable, "folder.xml"},
+        {"<macro><macroinfo>", Kind::NotXml, "bad.xml"},
+        {"<profile/>", Kind::NotMacroFile, "bad.xml"},
+        {"<macro/>", Kind::NoMacro, ""},
+        {"<macro><macroinfo macro_type=\"7\"/></macro>", Kind::BadValue,
+         "<macroinfo macro_type=\"7\"> (0 ... 3)"},
+        {"<macro><macroinfo delay_time=\"65536\"/></macro>", Kind::BadValue, "delay_time"},
+        {"<macro><macroinfo/><macroitems><item value=\"1\"/></macroitems></macro>", Kind::BadValue, "type"},
+        {"<macro><macroinfo/><macroitems><item type=\"13\"/></macroitems></macro>", Kind::BadValue, "type"},
         {"<macro><macroinfo/><macroitems><item type=\"1\" timestamp=\"-1\"/></macroitems></macro>",
-         "timestamp"},
-        {tooMany, "events"},
+         Kind::BadValue, "timestamp"},
+        {tooMany, Kind::TooManyEvents, "968"},
     };
     const auto before = target.Dump();
     for (const auto& c : cases) {
@@ -112,7 +116,9 @@ TEST_F(MacroFiles, BadFilesAddNothing) {
         if (!c.contents.empty()) WriteFile(path = target.Path("bad.xml"), c.contents);
         const auto result = ImportMacro(target.store, path);
         EXPECT_FALSE(result.ok);
-        EXPECT_NE(text::ToUtf8(result.reason).find(c.says), std::string::npos) << text::ToUtf8(result.reason);
+        EXPECT_EQ(result.problem.kind, c.problem);
+        EXPECT_NE(text::ToUtf8(result.problem.detail).find(c.detail), std::string::npos)
+            << text::ToUtf8(result.problem.detail);
     }
     EXPECT_FALSE(ImportMacro(target.store, target.Path("missing.xml")).ok);
     EXPECT_EQ(target.Dump(), before);
@@ -125,7 +131,8 @@ TEST_F(MacroFiles, AModelHoldsAtMostThirtyTwoMacros) {
     const auto before = target.Dump();
     const auto result = ImportMacro(target.store, file);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(text::ToUtf8(result.reason).find("32"), std::string::npos);
+    EXPECT_EQ(result.problem.kind, Kind::TooManyMacros);
+    EXPECT_EQ(result.problem.detail, L"32");
     EXPECT_EQ(target.Dump(), before);
 }
 

@@ -10,6 +10,8 @@
 namespace vantrel {
 namespace {
 
+using Kind = ExchangeProblem::Kind;
+
 using test::ExchangeStore;
 using test::ReadFile;
 using test::WriteFile;
@@ -88,7 +90,7 @@ TEST_F(ProfileFiles, ARoundTripCarriesTheAskedProfileIntoAnother) {
     ASSERT_TRUE(ExportProfile(source.store, 2, file, kWithLights).ok);
     ASSERT_NE(CarriedOf(target.store, 1), CarriedOf(source.store, 2));
     const auto result = ImportProfile(target.store, 1, file, kWithLights);
-    ASSERT_TRUE(result.ok) << text::ToUtf8(result.reason);
+    ASSERT_TRUE(result.ok) << text::ToUtf8(result.problem.detail);
     EXPECT_EQ(CarriedOf(target.store, 1), CarriedOf(source.store, 2));
     // The active profile of the source was not what was written.
     EXPECT_NE(CarriedOf(source.store, 1), CarriedOf(source.store, 2));
@@ -153,7 +155,7 @@ TEST_F(ProfileFiles, AFileInTheWrittenFormatImportsUnchanged) {
               "<mouse_properties>\r\n<mouse_speed value=\"20\"/>\r\n</mouse_properties>\r\n"
               "</profileinfo>\r\n</profile>\r\n");
     const auto result = ImportProfile(target.store, 1, file, kWithLights);
-    ASSERT_TRUE(result.ok) << text::ToUtf8(result.reason);
+    ASSERT_TRUE(result.ok) << text::ToUtf8(result.problem.detail);
     KeyAssignmentRecord key;
     ASSERT_TRUE(target.store.GetKeyAssignment(1, 5, key));
     EXPECT_EQ(key.macroText, L"Ctrl+B & more");
@@ -264,7 +266,6 @@ TEST_F(ProfileFiles, AnyBadValueRefusesTheWholeFile) {
         {"<mouse_properties><wheel_scrolllines value=\"3x\"/></mouse_properties>", "wheel_scrolllines"},
         {"<Lightitems lightmode=\"9\"/>", "lightmode"},
         {"<Lightitems><item light_mode=\"1\" color_value=\"-1\"/></Lightitems>", "color_value"},
-        {"<Lightitems><item brightness=\"1\"/></Lightitems>", "light_mode"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -274,22 +275,37 @@ TEST_F(ProfileFiles, AnyBadValueRefusesTheWholeFile) {
         const auto before = target.Dump();
         const auto result = ImportProfile(target.store, 1, file, kWithLights);
         EXPECT_FALSE(result.ok);
-        EXPECT_NE(text::ToUtf8(result.reason).find(c.named), std::string::npos)
-            << text::ToUtf8(result.reason);
+        EXPECT_EQ(result.problem.kind, Kind::BadValue);
+        EXPECT_NE(text::ToUtf8(result.problem.detail).find(c.named), std::string::npos)
+            << text::ToUtf8(result.problem.detail);
         EXPECT_EQ(target.Dump(), before);
     }
 }
 
-TEST_F(ProfileFiles, BadButtonListsAreRefused) {
+TEST_F(ProfileFiles, BadButtonAndLightingListsAreRefused) {
     std::string many;
     for (int i = 0; i < 65; ++i) many += "<item key_code=\"" + std::to_string(i) + "\" macro_value=\"1\"/>";
-    for (const std::string& items :
-         {std::string("<item macro_value=\"1\"/>"), std::string("<item key_code=\"256\" macro_value=\"1\"/>"),
-          std::string("<item key_code=\"1\"/><item key_code=\"1\"/>"), many}) {
+    const struct {
+        std::string body;
+        Kind problem;
+        std::wstring detail;
+    } cases[] = {
+        {"<keyitems><item macro_value=\"1\"/></keyitems>", Kind::ButtonWithoutCode, L""},
+        {"<keyitems><item key_code=\"256\" macro_value=\"1\"/></keyitems>", Kind::BadValue,
+         L"<item key_code=\"256\"> (0 ... 255)"},
+        {"<keyitems><item key_code=\"1\"/><item key_code=\"1\"/></keyitems>", Kind::ButtonTwice, L"1"},
+        {"<keyitems>" + many + "</keyitems>", Kind::TooManyButtons, L""},
+        {"<Lightitems><item brightness=\"1\"/></Lightitems>", Kind::LightWithoutMode, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body.substr(0, 60));
         const std::string file = target.Path("bad.xml");
-        WriteFile(file, "<profile><profileinfo><keyitems>" + items + "</keyitems></profileinfo></profile>");
+        WriteFile(file, "<profile><profileinfo>" + c.body + "</profileinfo></profile>");
         const auto before = target.Dump();
-        EXPECT_FALSE(ImportProfile(target.store, 1, file, kNoLights).ok) << items;
+        const auto result = ImportProfile(target.store, 1, file, kWithLights);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.problem.kind, c.problem);
+        EXPECT_EQ(result.problem.detail, c.detail);
         EXPECT_EQ(target.Dump(), before);
     }
 }
@@ -305,14 +321,14 @@ TEST_F(ProfileFiles, UnusableFilesFailClearlyAndChangeNothing) {
     const std::string empty = target.Path("empty.xml");
     WriteFile(empty, "<profile/>");
     const auto before = target.Dump();
-    for (const auto& [path, says] : {std::pair{target.Path("missing.xml"), "cannot be read"},
-                                     {folder, "cannot be read"},
-                                     {malformed, "well-formed"},
-                                     {other, "not a profile"},
-                                     {empty, "no profile settings"}}) {
+    for (const auto& [path, problem] : {std::pair{target.Path("missing.xml"), Kind::NotReadable},
+                                        {folder, Kind::NotReadable},
+                                        {malformed, Kind::NotXml},
+                                        {other, Kind::NotProfileFile},
+                                        {empty, Kind::NoProfileSettings}}) {
         const auto result = ImportProfile(target.store, 1, path, kWithLights);
         EXPECT_FALSE(result.ok) << path;
-        EXPECT_NE(text::ToUtf8(result.reason).find(says), std::string::npos) << text::ToUtf8(result.reason);
+        EXPECT_EQ(result.problem.kind, problem) << path;
     }
     EXPECT_FALSE(ImportProfile(target.store, 99, malformed, kWithLights).ok);
     EXPECT_EQ(target.Dump(), before);
@@ -326,7 +342,8 @@ TEST_F(ProfileFiles, AnotherUsersUnreadableFileChangesNothing) {
     const auto result = ImportProfile(target.store, 1, file, kWithLights);
     test::SetReadFailureForTesting(0);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(text::ToUtf8(result.reason).find("cannot be read"), std::string::npos);
+    EXPECT_EQ(result.problem.kind, Kind::NotReadable);
+    EXPECT_EQ(text::ToUtf8(result.problem.detail), file);
     EXPECT_EQ(target.Dump(), before);
 }
 

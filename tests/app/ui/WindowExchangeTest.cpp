@@ -8,7 +8,9 @@
 #include "app/store/StoreTestSupport.h"
 #include "orv/MacroList.h"
 #include "platform/FileChooser.h"
+#include "shell/Language.h"
 #include "support/PagesFixture.h"
+#include "text/Utf8.h"
 #include "ui/ControlIds.h"
 #include "ui/MacroPage.h"
 #include "ui/MessageBox.h"
@@ -149,6 +151,18 @@ TEST_F(WindowExchangeTest, ARefusedFileIsToldAndChangesNothing) {
     }
     Settle();
     EXPECT_EQ(Dump(), before);
+}
+
+// What was wrong is told in the user's language, with the file's own words for the value.
+TEST_F(WindowExchangeTest, ARefusalIsToldInTheUsersLanguage) {
+    test::WriteFile(File("out-of-range.xml"),
+                    "<profile><profileinfo><Mouse_DPI dpi_index=\"99\"/></profileinfo></profile>");
+    SetLanguageId(kLanguagePortuguese);
+    Notify(ids::kImport);
+    Answer(Picked(File("out-of-range.xml")));
+    SetLanguageId(kLanguageEnglish);
+    EXPECT_EQ(text::ToUtf8(window->Exchange().LastFailure()),
+              "Um valor do ficheiro n\xC3\xA3o \xC3\xA9 permitido: <Mouse_DPI dpi_index=\"99\"> (0 ... 5)");
 }
 
 TEST_F(WindowExchangeTest, CancelDoesNothingAndASecondClickWhileAskingIsIgnored) {
