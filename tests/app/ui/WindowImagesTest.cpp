@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "orv/Bitmap.h"
+#include "orv/Format.h"
 #include "orv/Image.h"
 #include "orv/Manager.h"
 #include "orv/ResourceCache.h"
 #include "orv/platform/PlatformTestSupport.h"
+#include "shell/ExchangeProblemText.h"
 #include "shell/LangText.h"
 #include "shell/Language.h"
 #include "shell/SoftwareInfo.h"
@@ -100,17 +103,38 @@ TEST_F(WindowImagesTest, TheUpdateProgressInEachLanguageMatchesItsReference) {
     }
 }
 
-// A failed update told in a box: the longest of the sentences, with its caption, wraps inside the box.
-TEST_F(WindowImagesTest, AnUpdateFailureBoxInEachLanguageMatchesItsReference) {
+// Failures told in a box wrap inside it: the longest update sentence, and a refused file named by a long
+// path, which has no space to break at.
+TEST_F(WindowImagesTest, FailureBoxesInEachLanguageMatchTheirReferences) {
+    const std::wstring path =
+        L"/home/jogador/Documentos/perfis-de-jogo/competitivo/perfil-exportado-1734000000000.xml";
     const struct {
         int language;
-        const char* tag;
-    } languages[] = {{kLanguageEnglish, "en"}, {kLanguagePortuguese, "pt"}};
-    for (const auto& language : languages) {
-        SCOPED_TRACE(language.tag);
-        SetLanguageId(language.language);
-        CUIMessageBox box(UpdateProblemText({update::UpdateProblem::Kind::Unreachable, {}}).c_str(),
-                          GetLangText(590), CUIMessageBox::kOneButton);
+        const char* name;
+        std::function<std::wstring()> text;
+        int caption;
+    } cases[] = {
+        {kLanguageEnglish, "update-failure-en",
+         [] {
+             return UpdateProblemText({update::UpdateProblem::Kind::Unreachable, {}});
+         },
+         590},
+        {kLanguagePortuguese, "update-failure-pt",
+         [] {
+             return UpdateProblemText({update::UpdateProblem::Kind::Unreachable, {}});
+         },
+         590},
+        {kLanguagePortuguese, "import-failure-pt",
+         [&] {
+             return Format(GetLangText(622).c_str(),
+                           ExchangeProblemText({ExchangeProblem::Kind::NotReadable, path}));
+         },
+         621},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLanguageId(c.language);
+        CUIMessageBox box(c.text(), GetLangText(c.caption), CUIMessageBox::kOneButton);
         const CRect rect(0, 0, CUIMessageBox::kWidth, CUIMessageBox::kHeight);
         box.Create({}, L"CUIMessageBox", 0x96000000, 128, rect);
         OrvTest::Drain();
@@ -118,8 +142,7 @@ TEST_F(WindowImagesTest, AnUpdateFailureBoxInEachLanguageMatchesItsReference) {
         box.GetPaintManager().Render(bitmap, rect);
         box.DestroyWindow();
         OrvTest::Drain();
-        test::ExpectMatchesReference(bitmap, std::string("update-failure-") + language.tag + ".png",
-                                     temp.path());
+        test::ExpectMatchesReference(bitmap, std::string(c.name) + ".png", temp.path());
     }
 }
 
