@@ -124,16 +124,16 @@ void WindowBridge::RunUpdateDownload(UpdatePackage package, std::stop_token stop
     }
     // A task nobody agreed to (queued some other way) fetches nothing.
     if (!setup || !starter) return;
-    const update::PackageKind kind =
-        package == UpdatePackage::Driver ? update::PackageKind::Driver : update::PackageKind::Firmware;
-    const update::UpdateOutcome outcome = update::RunUpdate(
-        kind, *setup, *starter, downloader_,
-        [this](int percent) {
-            Post([this, percent] {
-                if (flow_) flow_->Progress(percent);
-            });
-        },
-        stop);
+    const auto progress = [this](int percent) {
+        Post([this, percent] {
+            if (flow_) flow_->Progress(percent);
+        });
+    };
+    // The worker released the mouse before the task began, so the firmware tool can have it.
+    const update::UpdateOutcome outcome =
+        package == UpdatePackage::Driver
+            ? update::UpdateDriver(*setup, *starter, downloader_, progress, stop)
+            : update::UpdateFirmware(*setup, *starter, downloader_, progress, stop);
     Post([this, package, outcome] {
         if (flow_) flow_->Ended(package, outcome);
     });

@@ -109,4 +109,16 @@ UpdateOutcome RunUpdate(PackageKind kind, const UpdateSetup& setup, UpdateStarte
     return {UpdateOutcome::Kind::ToolFinished, {}, code};
 }
 
+UpdateOutcome UpdateDriver(const UpdateSetup& setup, UpdateStarter& starter, PackageDownloader& downloader,
+                           const PackageDownloader::Progress& progress, std::stop_token stop) {
+    return RunUpdate(PackageKind::Driver, setup, starter, downloader, progress, std::move(stop));
+}
+
+UpdateOutcome UpdateFirmware(const UpdateSetup& setup, UpdateStarter& starter, PackageDownloader& downloader,
+                             const PackageDownloader::Progress& progress, std::stop_token stop,
+                             const std::function<void()>& beforeTool) {
+    return RunUpdate(PackageKind::Firmware, setup, starter, downloader, progress, std::move(stop),
+                     beforeTool);
+}
+
 }  // namespace vantrel::update

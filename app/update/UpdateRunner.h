@@ -51,4 +51,12 @@ UpdateOutcome RunUpdate(PackageKind kind, const UpdateSetup& setup, UpdateStarte
                         PackageDownloader& downloader, const PackageDownloader::Progress& progress,
                         std::stop_token stop, const std::function<void()>& beforeTool = {});
 
+// Task 21: the driver package, a new version of this program.
+UpdateOutcome UpdateDriver(const UpdateSetup& setup, UpdateStarter& starter, PackageDownloader& downloader,
+                           const PackageDownloader::Progress& progress, std::stop_token stop);
+// Task 22: the firmware update tool, run once `beforeTool` has released the mouse.
+UpdateOutcome UpdateFirmware(const UpdateSetup& setup, UpdateStarter& starter, PackageDownloader& downloader,
+                             const PackageDownloader::Progress& progress, std::stop_token stop,
+                             const std::function<void()>& beforeTool = {});
+
 }  // namespace vantrel::update
