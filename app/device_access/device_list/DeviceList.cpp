@@ -112,4 +112,20 @@ std::string MakeUdevRules(const DeviceList& list) {
     return rules;
 }
 
+std::vector<std::string> MakeModaliases(const DeviceList& list) {
+    std::vector<std::string> patterns;
+    for (const DeviceModelRecord& mode : list.modes) {
+        if (mode.vendorId == 0 || mode.productId == 0) continue;
+        char pattern[64];
+        if (mode.connectionKind == kBluetoothKind)
+            std::snprintf(pattern, sizeof pattern, "hid:b0005g*v0000%04Xp0000%04X", mode.vendorId,
+                          mode.productId);
+        else
+            std::snprintf(pattern, sizeof pattern, "usb:v%04Xp%04Xd*", mode.vendorId, mode.productId);
+        if (std::find(patterns.begin(), patterns.end(), pattern) == patterns.end())
+            patterns.push_back(pattern);
+    }
+    return patterns;
+}
+
 }  // namespace vantrel

@@ -45,4 +45,10 @@ int ParseHexId(std::wstring_view text);
 // name. Identifiers that read as 0 get no rule, and each identifier appears once.
 std::string MakeUdevRules(const DeviceList& list);
 
+// The modalias patterns of the supported mice, for the AppStream metadata through which software centres
+// offer the program when such a mouse is plugged in: "usb:vVVVVpPPPPd*" for the cable and the receiver,
+// "hid:b0005g*v0000VVVVp0000PPPP" for a Bluetooth link. Unusable identifiers are left out; each pattern
+// appears once.
+std::vector<std::string> MakeModaliases(const DeviceList& list);
+
 }  // namespace vantrel

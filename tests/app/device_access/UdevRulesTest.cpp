@@ -78,5 +78,20 @@ TEST(UdevRules, ABluetoothLinkSharingTheCablesIdentifiersGetsItsOwnRule) {
               "\n\n# A, cable\n" + cable + "\n# A, Bluetooth\n" + bluetooth);
 }
 
+// Software centres match these against a plugged-in device: a cable or receiver by its USB identifiers,
+// a Bluetooth link by its HID bus and identifiers.
+TEST(UdevRules, TheMetadataNamesEachMouseOnceByItsModalias) {
+    DeviceList list;
+    ASSERT_TRUE(ReadDeviceList(test::SourceDataFolder() + "/config.xml", list));
+    EXPECT_EQ(MakeModaliases(list), (std::vector<std::string>{"usb:v3A7Cp5101d*", "usb:v3A7Cp5102d*",
+                                                              "hid:b0005g*v00003A7Cp00005103"}));
+    test::TempDir dir;
+    test::WriteFile(dir / "config.xml", R"(<config><device>
+<mouse name="A" device_type="1"><mode value="0" vid="3a7c" pid="5101"/><mode value="1" vid="3A7C" pid="5101"/>
+<mode value="0" vid="zz" pid="5101"/></mouse></device></config>)");
+    ASSERT_TRUE(ReadDeviceList(dir / "config.xml", list));
+    EXPECT_EQ(MakeModaliases(list), std::vector<std::string>{"usb:v3A7Cp5101d*"});
+}
+
 }  // namespace
 }  // namespace vantrel

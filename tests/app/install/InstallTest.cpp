@@ -104,6 +104,7 @@ TEST_F(InstallTest, TheDesktopEntryAndTheAppStreamMetadataValidate) {
     const std::string metadata = test::ReadFile(metainfo);
     ASSERT_TRUE(std::regex_search(metadata, release, std::regex("<release version=\"([^\"]+)\"")));
     EXPECT_EQ(release[1], version[1]);
+    EXPECT_NE(metadata.find("<modalias>usb:v3A7Cp5101d*</modalias>"), std::string::npos) << metadata;
 
     const std::string validateEntry = FindProgram("desktop-file-validate");
     const std::string appstream = FindProgram("appstreamcli");
