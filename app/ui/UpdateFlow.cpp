@@ -27,6 +27,7 @@ void UpdateFlow::SetSource(std::string baseUrl, std::string dataFolder) {
 bool UpdateFlow::Start(UpdatePackage package, const std::string& version) {
     if (running_ || !update::IsVersionText(version) || !parts_.run) return false;
     running_ = true;
+    toolStarted_ = false;
     progress_ = -2;
     update::UpdateSetup setup;
     setup.baseUrl = baseUrl_;
@@ -55,6 +56,11 @@ bool UpdateFlow::Start(UpdatePackage package, const std::string& version) {
 void UpdateFlow::Progress(int percent) {
     progress_ = percent;
     if (dialog_) dialog_->SetProgress(percent);
+}
+
+void UpdateFlow::ToolStarted() {
+    toolStarted_ = true;
+    if (dialog_) dialog_->ShowToolRunning();
 }
 
 void UpdateFlow::Ended(UpdatePackage package, const update::UpdateOutcome& outcome) {

@@ -54,6 +54,9 @@ public:
 
     // The worker's reports.
     void Progress(int percent);
+    // The firmware tool was started and has the mouse until it ends.
+    void ToolStarted();
+    bool ToolWasStarted() const { return toolStarted_; }
     void Ended(UpdatePackage package, const update::UpdateOutcome& outcome);
     int LastProgress() const { return progress_; }
 
@@ -71,6 +74,7 @@ private:
     update::PublicKey key_ = update::ReleaseKey();
     std::string caFile_;
     bool running_ = false;
+    bool toolStarted_ = false;
     int progress_ = -2;
     UpdateProgressDlg* dialog_ = nullptr;
     std::optional<Finished> ended_;

@@ -18,6 +18,8 @@ constexpr Orv::ColorRef kEdge = Orv::ColorRefFromArgb(0xFF3A3B45);
 // "Downloading the update..."
 constexpr int kDownloadingText = 419;
 constexpr int kCancelText = 29;
+// "The firmware update tool is running. Follow the steps in its window."
+constexpr int kToolRunningText = 420;
 
 }  // namespace
 
@@ -51,7 +53,7 @@ void UpdateProgressDlg::InitUI(Orv::CRect client) {
 }
 
 void UpdateProgressDlg::SetProgress(int percent) {
-    if (percent == percent_) return;
+    if (percent == percent_ || toolRunning_) return;
     percent_ = percent;
     const Orv::CString words = GetLangText(kDownloadingText);
     if (title_)
@@ -67,6 +69,23 @@ void UpdateProgressDlg::SetProgress(int percent) {
     }
 }
 
+void UpdateProgressDlg::ShowToolRunning() {
+    toolRunning_ = true;
+    if (title_) {
+        // The sentence fills the dialog: there is no bar and no button any more.
+        title_->EnableMultiLine(1);
+        title_->SetAlignment(Orv::DT_LEFT, Orv::DT_VCENTER);
+        const Orv::CRect rect = title_->GetRect();
+        title_->SetRect(Orv::CRect(rect.left, rect.top, rect.right, kHeight - rect.top));
+        title_->SetTitle(GetLangText(kToolRunningText).c_str());
+    }
+    if (bar_) {
+        bar_->SetRun(0, -1);
+        bar_->SetVisible(0);
+    }
+    if (Orv::MControl* cancel = GetPaintManager().GetControl(kCancel)) cancel->SetVisible(0);
+}
+
 Orv::LResult UpdateProgressDlg::OnMessage(unsigned id, unsigned code, Orv::WParam, Orv::LParam) {
     if (id == kCancel && code == Orv::NOTIFY_CLICK) Cancel();
     return 0;
@@ -78,7 +97,7 @@ int UpdateProgressDlg::OnClose() {
 }
 
 void UpdateProgressDlg::Cancel() {
-    if (cancelled_) return;
+    if (cancelled_ || toolRunning_) return;
     cancelled_ = true;
     if (cancel_) cancel_();
 }

@@ -34,6 +34,10 @@ public:
     // 0 ... 100, or -1 while the size is unknown.
     void SetProgress(int percent);
     int GetProgress() const { return percent_; }
+    // The firmware tool has the mouse now: the dialog says so and waits for it, with nothing to cancel
+    // (the tool is never cut short while it writes to the mouse).
+    void ShowToolRunning();
+    bool ShowsToolRunning() const { return toolRunning_; }
 
     // Centred on `owner`, modal until closed; Orv::kModalNoWindow when no window could be made.
     unsigned Run(Orv::WindowHandle owner);
@@ -46,6 +50,7 @@ private:
     Orv::MProgress* bar_ = nullptr;
     int percent_ = -2;
     bool cancelled_ = false;
+    bool toolRunning_ = false;
 };
 
 }  // namespace vantrel

@@ -130,10 +130,15 @@ void WindowBridge::RunUpdateDownload(UpdatePackage package, std::stop_token stop
         });
     };
     // The worker released the mouse before the task began, so the firmware tool can have it.
+    const auto toolStarts = [this] {
+        Post([this] {
+            if (flow_) flow_->ToolStarted();
+        });
+    };
     const update::UpdateOutcome outcome =
         package == UpdatePackage::Driver
             ? update::UpdateDriver(*setup, *starter, downloader_, progress, stop)
-            : update::UpdateFirmware(*setup, *starter, downloader_, progress, stop);
+            : update::UpdateFirmware(*setup, *starter, downloader_, progress, stop, toolStarts);
     Post([this, package, outcome] {
         if (flow_) flow_->Ended(package, outcome);
     });

@@ -84,6 +84,7 @@ TEST_F(UpdateFlowTest, TheFirmwareToolRunsAndTheMouseComesBack) {
     ASSERT_TRUE(side->Updates().Start(UpdatePackage::Firmware, "2.0.3.1"));
     EXPECT_FALSE(side->Updates().Running());
     EXPECT_EQ(starter->ran, 1);
+    EXPECT_TRUE(side->Updates().ToolWasStarted()) << "the dialog said the tool has the mouse";
     EXPECT_EQ(side->Updates().LastProgress(), 100);
     EXPECT_TRUE(told.empty()) << text::ToUtf8(told.front());
     EXPECT_EQ(ended, 0) << "the program goes on after the firmware tool";
@@ -94,6 +95,7 @@ TEST_F(UpdateFlowTest, ANewVersionHandedToTheInstallerEndsTheProgram) {
     Serve("Zorvan-Driver-1.3.0.zip", "Vell-Mouse-1.3.0.deb");
     ASSERT_TRUE(side->Updates().Start(UpdatePackage::Driver, "1.3.0"));
     EXPECT_EQ(starter->handed, 1);
+    EXPECT_FALSE(side->Updates().ToolWasStarted());
     EXPECT_EQ(ended, 1);
 }
 

@@ -85,15 +85,19 @@ TEST_F(WindowImagesTest, TheUpdateProgressInEachLanguageMatchesItsReference) {
     const struct {
         int language;
         const char* tag;
-        int percent;
-    } cases[] = {{kLanguageEnglish, "en", 42}, {kLanguagePortuguese, "pt", 7}};
+        int percent;  // -2: the firmware tool runs
+    } cases[] = {
+        {kLanguageEnglish, "en", 42}, {kLanguagePortuguese, "pt", 7}, {kLanguagePortuguese, "tool-pt", -2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag);
         SetLanguageId(c.language);
         UpdateProgressDlg dialog([] {});
         const CRect rect(0, 0, UpdateProgressDlg::kWidth, UpdateProgressDlg::kHeight);
         dialog.Create({}, L"UpdateProgressDlg", 0x96000000, 128, rect);
-        dialog.SetProgress(c.percent);
+        if (c.percent == -2)
+            dialog.ShowToolRunning();
+        else
+            dialog.SetProgress(c.percent);
         OrvTest::Drain();
         Bitmap bitmap(rect.Width(), rect.Height());
         dialog.GetPaintManager().Render(bitmap, rect);
