@@ -47,7 +47,7 @@ void PerformRequest(DeviceMainDlg& window, const InstanceMessage& message, const
     const std::optional<ExchangeRequest> request = ExchangeRequestFromWords(message.verb, message.arguments);
     // Relative paths would be taken from this program's working folder, not the asker's.
     if (!request || !request->path.starts_with('/'))
-        return reply.Send(false, "The request is not understood.");
+        return reply.Send(false, text::ToUtf8(ExchangeProblemText({ExchangeProblem::Kind::UnknownRequest})));
     const ExchangeResult result = window.Exchange().Perform(*request);
     reply.Send(result.ok, text::ToUtf8(ExchangeProblemText(result.problem)));
 }

@@ -1,7 +1,6 @@
 #include "ui/UpdateFlow.h"
 
 #include "shell/LangText.h"
-#include "text/Utf8.h"
 #include "ui/DeviceMainDlg.h"
 #include "ui/UpdateProblemText.h"
 #include "ui/UpdateProgressDlg.h"
