@@ -103,7 +103,8 @@ private:
                                gpointer data);
     static void OnConnectionClosed(GDBusConnection* connection, gboolean peerVanished, GError* error,
                                    gpointer data);
-    static gboolean OnAbandoned(GCancellable* cancellable, gpointer data);
+    static void OnAbandonRequested(GCancellable* cancellable, gpointer data);
+    static gboolean OnAbandoned(gpointer data);
 
     GCancellable* abandon_;
     GMainContextPtr context_{g_main_context_new()};
@@ -182,11 +183,13 @@ ChooserAnswer PortalQuestion::Run(const FileChoice& choice) {
                                          ValidUtf8(choice.title).c_str(), Options(choice, token)),
                            G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, calls_.get(), OnCalled, this);
 
-    GSourcePtr abandoned(g_cancellable_source_new(abandon_));
-    g_source_set_callback(abandoned.get(), G_SOURCE_FUNC(OnAbandoned), this, nullptr);
-    g_source_attach(abandoned.get(), context_.get());
+    // The question is abandoned from the chooser's owner thread. A cancellable source, disposed here
+    // while that thread may still be inside its cancelled handler, is lost by GLib in that race; the
+    // handler only wakes this loop, and disconnecting waits for a handler that is running.
+    const gulong abandonHandler =
+        g_cancellable_connect(abandon_, G_CALLBACK(OnAbandonRequested), this, nullptr);
     while (!finished_ || callsInFlight_ > 0) g_main_context_iteration(context_.get(), TRUE);
-    g_source_destroy(abandoned.get());
+    g_cancellable_disconnect(abandon_, abandonHandler);
     return answer_;
 }
 
@@ -272,7 +275,16 @@ void PortalQuestion::OnConnectionClosed(GDBusConnection*, gboolean, GError*, gpo
     self->Finish(self->accepted_ ? ChooserAnswer{true, {"", kNoAnswer}} : ChooserAnswer{});
 }
 
-gboolean PortalQuestion::OnAbandoned(GCancellable*, gpointer data) {
+void PortalQuestion::OnAbandonRequested(GCancellable*, gpointer data) {
+    auto* self = static_cast<PortalQuestion*>(data);
+    // Runs on the abandoning thread: the question's own thread acts on it. An idle still pending when the
+    // question ends goes with its context, never dispatched.
+    GSourcePtr idle(g_idle_source_new());
+    g_source_set_callback(idle.get(), OnAbandoned, self, nullptr);
+    g_source_attach(idle.get(), self->context_.get());
+}
+
+gboolean PortalQuestion::OnAbandoned(gpointer data) {
     static_cast<PortalQuestion*>(data)->Abandon();
     return G_SOURCE_REMOVE;
 }
