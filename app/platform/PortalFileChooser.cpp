@@ -103,8 +103,7 @@ private:
                                gpointer data);
     static void OnConnectionClosed(GDBusConnection* connection, gboolean peerVanished, GError* error,
                                    gpointer data);
-    static void OnAbandonRequested(GCancellable* cancellable, gpointer data);
-    static gboolean OnAbandoned(gpointer data);
+    static void WakeOnAbandon(GCancellable* cancellable, gpointer context);
 
     GCancellable* abandon_;
     GMainContextPtr context_{g_main_context_new()};
@@ -187,8 +186,13 @@ ChooserAnswer PortalQuestion::Run(const FileChoice& choice) {
     // while that thread may still be inside its cancelled handler, is lost by GLib in that race; the
     // handler only wakes this loop, and disconnecting waits for a handler that is running.
     const gulong abandonHandler =
-        g_cancellable_connect(abandon_, G_CALLBACK(OnAbandonRequested), this, nullptr);
-    while (!finished_ || callsInFlight_ > 0) g_main_context_iteration(context_.get(), TRUE);
+        g_cancellable_connect(abandon_, G_CALLBACK(WakeOnAbandon), g_main_context_ref(context_.get()),
+                              reinterpret_cast<GDestroyNotify>(g_main_context_unref));
+    while (!finished_ || callsInFlight_ > 0) {
+        // A wakeup that came before the loop blocks still ends the next wait at once.
+        if (g_cancellable_is_cancelled(abandon_)) Abandon();
+        g_main_context_iteration(context_.get(), TRUE);
+    }
     g_cancellable_disconnect(abandon_, abandonHandler);
     return answer_;
 }
@@ -275,18 +279,10 @@ void PortalQuestion::OnConnectionClosed(GDBusConnection*, gboolean, GError*, gpo
     self->Finish(self->accepted_ ? ChooserAnswer{true, {"", kNoAnswer}} : ChooserAnswer{});
 }
 
-void PortalQuestion::OnAbandonRequested(GCancellable*, gpointer data) {
-    auto* self = static_cast<PortalQuestion*>(data);
-    // Runs on the abandoning thread: the question's own thread acts on it. An idle still pending when the
-    // question ends goes with its context, never dispatched.
-    GSourcePtr idle(g_idle_source_new());
-    g_source_set_callback(idle.get(), OnAbandoned, self, nullptr);
-    g_source_attach(idle.get(), self->context_.get());
-}
-
-gboolean PortalQuestion::OnAbandoned(gpointer data) {
-    static_cast<PortalQuestion*>(data)->Abandon();
-    return G_SOURCE_REMOVE;
+void PortalQuestion::WakeOnAbandon(GCancellable*, gpointer context) {
+    // Runs on the abandoning thread, which touches nothing of the question: its own thread sees the
+    // cancellable when it wakes.
+    g_main_context_wakeup(static_cast<GMainContext*>(context));
 }
 
 }  // namespace
