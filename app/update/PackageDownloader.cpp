@@ -18,6 +18,15 @@ struct EasyCloser {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 
+struct HeaderListCloser {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+// The update servers have always been asked as this updater asks them: under its name, and for the
+// package itself rather than a copy a proxy kept.
+constexpr const char* kUserAgent = "IIC2.0/PC 5.5.0000";
+constexpr const char* kRequestHeaders[] = {"Accept: */*", "Pragma: no-cache", "Cache-Control: no-cache"};
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -137,7 +146,15 @@ DownloadResult PackageDownloader::Download(const std::string& address, const std
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.stallSeconds);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.maxBytes));
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Vell-Mouse-Updater/1.0");
+    curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
+    std::unique_ptr<curl_slist, HeaderListCloser> headers;
+    for (const char* header : kRequestHeaders) {
+        curl_slist* longer = curl_slist_append(headers.get(), header);
+        if (!longer) break;
+        headers.release();
+        headers.reset(longer);
+    }
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);

@@ -10,6 +10,7 @@ Prints the port it listens on (127.0.0.1), then serves until killed:
   /slow/NAME           the file in 1 KiB blocks, 50 ms apart
   /redirect/PATH       302 to https://127.0.0.1:PORT/PATH
   /redirect-http/PATH  302 to http://127.0.0.1:PORT/PATH
+  /asked/ANYTHING      the request's User-Agent, Accept, Pragma and Cache-Control, a line each
   anything else        404 with an HTML page
 """
 import http.server
@@ -55,6 +56,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.send_header("Location", "%s://127.0.0.1:%d/%s" % (scheme, port, rest))
             self.send_header("Content-Length", "0")
             self.end_headers()
+            return
+        if kind == "asked":
+            names = ("User-Agent", "Accept", "Pragma", "Cache-Control")
+            told = "".join("%s\n" % self.headers.get(name, "") for name in names).encode()
+            self.send_bytes(200, told, len(told))
             return
         body = self.read_file(rest) if kind in ("files", "nolength", "truncated", "longer", "slow") else None
         if body is None:

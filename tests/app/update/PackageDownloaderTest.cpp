@@ -60,6 +60,11 @@ TEST_F(PackageDownloaderTest, APackageArrivesWholeWithItsProgress) {
     EXPECT_EQ(Saved(), content);
 }
 
+TEST_F(PackageDownloaderTest, TheServerIsAskedForTheFreshPackageUnderTheUpdatersName) {
+    ASSERT_TRUE(Get("/asked/package.zip").Complete());
+    EXPECT_EQ(Saved(), "IIC2.0/PC 5.5.0000\n*/*\nno-cache\nno-cache\n");
+}
+
 TEST_F(PackageDownloaderTest, WithoutALengthTheProgressIsUnknownUntilTheEnd) {
     const DownloadResult result = Get("/nolength/package.zip");
     ASSERT_TRUE(result.Complete()) << result.problem.detail;
