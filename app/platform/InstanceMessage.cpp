@@ -110,7 +110,11 @@ std::string EncodeInstanceMessage(const InstanceMessage& message) {
     if (message.kind == InstanceMessage::Kind::Activate) return "activate\n";
     if (message.kind == InstanceMessage::Kind::Exchange) {
         std::string line = std::string(kExchangePrefix) + message.verb;
-        for (const std::string& argument : message.arguments) line += " " + Hex(argument);
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on " " + Hex(...).
+        for (const std::string& argument : message.arguments) {
+            line += ' ';
+            line += Hex(argument);
+        }
         return line + "\n";
     }
     return "message " + std::to_string(message.message) + " " + std::to_string(message.wParam) + " " +

@@ -14,7 +14,14 @@ CommandLine Wrong(std::string problem) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    // Appended rather than "\"" + string: g++ 12 at -O3 warns falsely (-Wrestrict) on a literal
+    // prepended to a temporary string.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 CommandLine ParseExchange(ExchangeVerb verb, std::span<const std::string> arguments) {

@@ -63,8 +63,6 @@ struct SensorOption {
 constexpr SensorOption kSensorOptions[] = {
     {kAngleSnapping, 2, 515}, {kRippleControl, 1, 516}, {kPowerSaving, 4, 517}, {kMotionSync, 8, 518}};
 constexpr int kSensorBits = 1 | 2 | 4 | 8;
-// The option a 1000 Hz report rate leaves out.
-constexpr int kPowerSavingBit = 4;
 
 // The sleep items: the unit text and the stored value (units of 30 s; 0 = never).
 struct SleepItem {

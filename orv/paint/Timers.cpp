@@ -9,7 +9,7 @@ namespace Orv {
 
 int PaintManager::SetTimer(MControl* control, unsigned key, unsigned elapse) {
     if (!control || !window_.IsWindow()) return 0;
-    return timers_.SetTimer(control, key, elapse, [this, control] {
+    return timers_.SetTimer(control, key, elapse, [control] {
         // Records are dropped when their control goes, so the control is alive here.
         DispatchScope scope;
         control->OnTimer();

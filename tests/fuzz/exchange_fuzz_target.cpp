@@ -49,7 +49,9 @@ void WriteAll(const std::string& path, const char* data, std::size_t size) {
 }
 
 std::string Int(int value) {
-    return "i" + std::to_string(value);
+    std::string cell = "i";
+    cell += std::to_string(value);
+    return cell;
 }
 
 // A cell holding an integer, or `otherwise`.

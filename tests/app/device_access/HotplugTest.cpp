@@ -33,6 +33,9 @@ DeviceInterfaceChange Arrival(std::string path) {
 DeviceInterfaceChange Removal(std::string path) {
     return {kDeviceRemoveComplete, std::move(path)};
 }
+DeviceInterfaceChange Change(unsigned event, std::string path) {
+    return {event, std::move(path)};
+}
 
 TEST(HotplugPath, UdevDevicesBecomeInterfacePathsWithTheirIdentifiers) {
     const std::string usb = "/sys/devices/pci0000:00/0000:00:14.0/usb1/1-4";
@@ -109,8 +112,8 @@ TEST(Hotplug, ChangesBecomeTasksOnlyForTheVendorInterfaceOfSupportedDevices) {
         {"unrelated device leaves", Removal("/dev/hidraw7#VID_046D&PID_C31C&MI_02"), {}, -2},
         {"unrelated device arrives", Arrival("/dev/hidraw7#VID_046D&PID_C31C&MI_02"), {}, -2},
         {"supported mouse interface leaves", Removal("/dev/hidraw2#VID_3A7C&PID_5101&MI_00"), {}, -2},
-        {"other device-change code", {0x8001, "/dev/hidraw2#VID_3A7C&PID_5101&MI_02"}, {}, -2},
-        {"announcements were dropped", {kDeviceNodesChanged, ""}, {kTaskDeviceArrived}, -2},
+        {"other device-change code", Change(0x8001, "/dev/hidraw2#VID_3A7C&PID_5101&MI_02"), {}, -2},
+        {"announcements were dropped", Change(kDeviceNodesChanged, ""), {kTaskDeviceArrived}, -2},
         {"vendor interface leaves, any case",
          Removal("/dev/hidraw2#vid_3a7c&pid_5103&mi_02"),
          {kTaskDeviceRemoved},

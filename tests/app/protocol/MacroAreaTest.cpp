@@ -22,6 +22,9 @@ MacroEvent Up(int key) {
 MacroEvent Wait(int ms) {
     return {kMacroDelay, ms, L""};
 }
+MacroEvent MoveXY(int xy) {
+    return {kMacroMoveXY, xy, L""};
+}
 
 Macro MakeMacro(int id, std::vector<MacroEvent> events, int delayType = 1, int delayTime = 0) {
     Macro macro;
@@ -172,11 +175,8 @@ TEST(MacroArea, EventSlots) {
         {"65535 ms", {Wait(65535)}, Down(kKeyB), {0xFF, 0xFF, 0x42, 0x05}},
         {"65536 ms, clamped", {Wait(65536)}, Down(kKeyB), {0xFF, 0xFF, 0x42, 0x05}},
         {"sums past int", {Wait(INT_MAX), Wait(INT_MAX)}, Down(kKeyB), {0xFF, 0xFF, 0x42, 0x05}},
-        {"move after 16383 ms", {Wait(16383)}, {kMacroMoveXY, 0x8181, L""}, {0xFF, 0xFF, 0x06, 0x11}},
-        {"move after 20000 ms, clamped",
-         {Wait(20000)},
-         {kMacroMoveXY, 0x0101, L""},
-         {0xFF, 0x3F, 0x06, 0x11}},
+        {"move after 16383 ms", {Wait(16383)}, MoveXY(0x8181), {0xFF, 0xFF, 0x06, 0x11}},
+        {"move after 20000 ms, clamped", {Wait(20000)}, MoveXY(0x0101), {0xFF, 0x3F, 0x06, 0x11}},
         {"unknown types are left out", {{13, 0, L""}, {0, 0, L""}}, Down(kKeyB), {0x0A, 0x00, 0x42, 0x05}},
     };
     for (const Case& c : cases) {

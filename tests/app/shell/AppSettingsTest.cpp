@@ -36,13 +36,11 @@ TEST_F(AppSettingsTest, TheFirstLanguageReadCreatesTheSettingsFolder) {
 }
 
 TEST_F(AppSettingsTest, StoredTextReadsAsItsDecimalValueOrZero) {
+    std::wstring longest(127, L'0');
+    longest.back() = L'1';
+    const std::wstring tooLong(128, L'1');  // longer than a value may be
     const std::pair<std::wstring, int> cases[] = {
-        {L"1033", 1033},
-        {L"abc", 0},
-        {L"", 0},
-        {L"12abc", 12},
-        {std::wstring(127, L'1').replace(0, 126, 126, L'0'), 1},
-        {std::wstring(128, L'1'), 0},  // longer than a value may be
+        {L"1033", 1033}, {L"abc", 0}, {L"", 0}, {L"12abc", 12}, {longest, 1}, {tooLong, 0},
     };
     for (const auto& [text, value] : cases) {
         Store(L"LCID", text);

@@ -112,7 +112,7 @@ TEST(ModelSwitch, ReadsAndWritesFromTwoThreadsGoOnWhileTheModelIsSwitched) {
                                                "key = 'dpi_group9_value'")));
     }
     std::multiset<std::string> expected;
-    for (int i = 1; i <= written; ++i) expected.insert("w" + std::to_string(i));
+    for (int i = 1; i <= written; ++i) expected.insert(std::string("w").append(std::to_string(i)));
     EXPECT_EQ(names, expected);
     EXPECT_EQ(last, written);
 }

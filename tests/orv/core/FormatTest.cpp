@@ -44,12 +44,13 @@ TEST(Format, StarWidthsAndPrecisionsBehaveAsPrintfWithinTheSameCap) {
         CString expected;
     };
     const CString pad(4095, L' ');
+    const CString zeros(4095, L'0');
     const Case cases[] = {
         {Format(L"%*d", 100000000, 1), pad + L"1"},
         {Format(L"%*d", INT_MIN, 1), L"1" + pad},
         {Format(L"%*d", LLONG_MIN, 1), L"1" + pad},
         {Format(L"%*d", 1e300, 7), pad + L"7"},
-        {Format(L"%.*d", 5000, 7), CString(4095, L'0') + L"7"},
+        {Format(L"%.*d", 5000, 7), zeros + L"7"},
         {Format(L"[%*s|%*s]", 3, L"a", -3, L"b"), L"[  a|b  ]"},
         {Format(L"%.*s|%.*s|%.s", -1, L"whole", 2, L"whole", L"whole"), L"whole|wh|"},
         {Format(L"%.*d", -5, 42), L"42"},
