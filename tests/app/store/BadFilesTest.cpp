@@ -7,6 +7,7 @@
 namespace vantrel {
 namespace {
 
+using test::kNobody;
 using test::RawDb;
 using test::ReadFile;
 using test::RunInChild;
@@ -81,7 +82,6 @@ TEST(BadFiles, AFolderInTheFilesPlaceIsRefused) {
 
 // Permissions are set so that the test process, root or not, cannot write where it should not.
 enum class Locked { File, Folder };
-constexpr uid_t kNobody = 65534;
 
 // Makes the file or its folder unwritable for the process that runs `body` afterwards (dropping root to
 // nobody when run as root, since root writes whatever the permission bits say).
@@ -102,8 +102,7 @@ std::string RunWithout(Locked locked, const StoreFolder& data, const std::string
         if (locked == Locked::Folder) ::chmod(folder.c_str(), 0555);
     }
     const std::string report = RunInChild([&] {
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            return std::string("skip: cannot drop privileges");
+        if (!test::DropRoot()) return std::string("skip: cannot drop privileges");
         return body();
     });
     ::chmod(folder.c_str(), 0755);  // so that the temporary folder can be removed

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/ConfigStore.h"
+#include "support/RunInChild.h"
 #include "support/TempDir.h"
 #include "text/Utf8.h"
 
@@ -95,35 +96,6 @@ inline Rows DumpTables(const std::string& path) {
             all.push_back(row);
     }
     return all;
-}
-
-// Runs `body` in a child process and returns what it reported: an empty text means every check in it
-// passed. For what must not happen in the test process itself: dropping privileges, being killed.
-inline std::string RunInChild(const std::function<std::string()>& body) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child < 0) return "no fork";
-    if (child == 0) {
-        ::close(fds[0]);
-        const std::string report = body();
-        std::size_t written = 0;
-        while (written < report.size()) {
-            const ssize_t n = ::write(fds[1], report.data() + written, report.size() - written);
-            if (n <= 0) break;
-            written += static_cast<std::size_t>(n);
-        }
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "child did not end normally";
-    return report;
 }
 
 }  // namespace vantrel::test

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/xml/XmlTestSupport.h"
+#include "support/RunInChild.h"
 #include "support/TempDir.h"
 #include "xml/XmlEncoding.h"
 
@@ -266,11 +267,11 @@ TEST_F(XmlReadFailure, ReadError) {
 }
 
 TEST_F(XmlReadFailure, UnreadableFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const std::string path = dir / "secret.xml";
     WriteFile(path, "<r/>");
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-    ExpectFileError(path, L"Permission denied");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);  // the reader reaches the file, not into it
+    test::ExpectUnprivileged([&] { ExpectFileError(path, L"Permission denied"); });
 }
 
 TEST_F(XmlReadFailure, OpenRefused) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/xml/XmlTestSupport.h"
+#include "support/RunInChild.h"
 #include "support/TempDir.h"
 #include "xml/XmlEncoding.h"
 
@@ -188,9 +189,12 @@ TEST_F(XmlWriteFailure, RenameFails) {
 }
 
 TEST_F(XmlWriteFailure, ReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    // The folder is the unprivileged writer's own, read-only to it as to anyone.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.path().c_str(), test::kNobody, test::kNobody), 0);
+    }
     ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
-    ExpectFailureKeepsOldFile(L"Permission denied");
+    test::ExpectUnprivileged([&] { ExpectFailureKeepsOldFile(L"Permission denied"); });
     ::chmod(dir.path().c_str(), 0700);
 }
 
