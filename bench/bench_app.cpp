@@ -1,8 +1,10 @@
 // Figures of the program as a user meets it, on an X server of its own started with -noreset (so the
 // server's reset after each client is not counted):
 // - start of the program to its main window's first presented frame, median of 10 starts in fresh
-//   per-user folders, against the floor (floor_window: SDL's video, a 1280 x 780 window, one cairo fill
-//   and one Pango line) measured in the same run;
+//   per-user folders with the disk cache warm (one start of each comes first, untimed), against the floor
+//   measured in the same run: floor_window, the least the program must do, its way (SDL's video with the
+//   program's hints, a hidden borderless 1280 x 780 window shown, the program's font file registered, one
+//   cairo fill and one Pango line in a context of its own font map, drawn into the window's surface);
 // - peak and settled resident memory with the main window shown;
 // - a tab switch to its presented frame;
 // - idle CPU over 10 s with the window shown, with no mouse and with the stand-in receiver connected.
@@ -164,7 +166,13 @@ int main() {
     }
     const double floorMs = Median(floorRuns), programMs = Median(programRuns);
 
-    std::printf("bench_app (Xvfb -noreset, %d starts each, fresh per-user folders)\n", kStarts);
+    std::printf(
+        "bench_app (Xvfb -noreset; medians of %d starts each after one untimed start of each, so the "
+        "disk cache is warm; fresh per-user folders)\n",
+        kStarts);
+    std::printf(
+        "  floor: SDL video with the program's hints, its hidden borderless window shown, its font "
+        "file registered, one cairo fill and one Pango line drawn into the window surface\n");
     std::printf("  first frame, floor_window   : %7.1f ms\n", floorMs);
     std::printf("  first frame, vantrel        : %7.1f ms = %.2f x the floor   (goal: within 1.3 x)\n",
                 programMs, floorMs > 0 ? programMs / floorMs : -1.0);
@@ -189,9 +197,10 @@ int main() {
         const std::string window =
             session.Xdo({"search", "--onlyvisible", "--name", "^Vell Mouse$"}).value_or("");
         std::vector<double> switches;
+        constexpr int kSwitches = 10;
         // The DPI and performance tabs in turn; the pointer is moved first so that only the press
         // draws.
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < kSwitches; ++i) {
             const std::string y = i % 2 ? "440" : "260";
             session.Xdo({"mousemove", "--window", window, "96", y});
             std::this_thread::sleep_for(200ms);
@@ -203,8 +212,9 @@ int main() {
         }
         // Timed from before xdotool starts, so the figure is an upper bound.
         std::printf(
-            "  tab switch to its frame     : %7.1f ms, xdotool's start included   (goal: under 16.7 ms)\n",
-            Median(switches));
+            "  tab switch to its frame     : %7.1f ms, median of %zu of %d, xdotool's start included   "
+            "(goal: under 16.7 ms)\n",
+            Median(switches), switches.size(), kSwitches);
     }
     std::error_code ignored;
     fs::remove_all(root, ignored);
