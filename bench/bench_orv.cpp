@@ -1,8 +1,11 @@
 // Figures of the Orv library that users feel, on a 1280 x 780 dialog of 150 display controls (30 cards of
 // a background, a title, a picture, a progress bar and a level bar):
-//   - a full repaint, with every control's rendering cache cold (first paint, theme change) and warm (the
-//     window exposed again), against the floor: the same scene drawn with cairo and Pango directly, with
-//     the text laid out once as the library does too;
+//   - a first paint (a dialog made afresh for each, so no control has shaped its text or cached its
+//     rendering) against the cold floor, and a full repaint with every cache warm (the window exposed
+//     again) against the warm floor. The floors draw the same scene with cairo and Pango directly, their
+//     text in a Pango context of its own font map as the library's: the cold floor makes and shapes every
+//     layout before drawing, the warm floor draws layouts shaped once. The picture is decoded before
+//     either is timed, on both sides, as the dialog decodes it when it is made;
 //   - the repaint after one progress bar changes;
 //   - a key typed into a 256-character single-line edit, to the repainted bitmap;
 //   - the idle CPU of the shown dialog over 10 s, still and with one running progress bar, in clock ticks
@@ -180,20 +183,39 @@ struct Bench {
 };
 Bench* g_bench = nullptr;
 
-void InvalidateAll(SceneDialog& dialog) {
-    for (Orv::MControl* control : dialog.GetPaintManager().GetControls()) control->SetUpdate(0, 0);
+std::unique_ptr<SceneDialog> MakeScene() {
+    auto dialog = std::make_unique<SceneDialog>();
+    if (dialog->Create({}, L"bench_orv", 0x86000000, 0, CRect(0, 0, kWidth, kHeight)).IsNull())
+        return nullptr;
+    return dialog;
 }
 
-void BM_OrvFullRepaintCold(benchmark::State& state) {
-    auto& manager = g_bench->dialog->GetPaintManager();
+constexpr int kFirstPaints = 20;
+
+void BM_OrvFirstPaint(benchmark::State& state) {
     const CRect client(0, 0, kWidth, kHeight);
+    std::unique_ptr<SceneDialog> dialog;
+    int controls = 0;
     for (auto _ : state) {
-        InvalidateAll(*g_bench->dialog);
-        manager.Render(g_bench->target, client);
+        state.PauseTiming();
+        if (dialog) dialog->DestroyWindow();
+        dialog = MakeScene();
+        state.ResumeTiming();
+        if (!dialog) {
+            state.SkipWithError("the scene cannot be made");
+            break;
+        }
+        dialog->GetPaintManager().Render(g_bench->target, client);
+        controls = dialog->GetControlCount();
     }
-    state.SetLabel(std::to_string(g_bench->dialog->GetControlCount()) + " controls, every cache re-rendered");
+    if (dialog) dialog->DestroyWindow();
+    state.SetLabel(std::to_string(controls) + " fresh controls: nothing shaped or cached");
 }
-BENCHMARK(BM_OrvFullRepaintCold)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_OrvFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFirstPaints)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 void BM_OrvFullRepaintWarm(benchmark::State& state) {
     auto& manager = g_bench->dialog->GetPaintManager();
@@ -229,16 +251,10 @@ public:
         font_ = pango_font_description_new();
         pango_font_description_set_family(font_, Orv::ToUtf8(Orv::Manager::GetFontName()).c_str());
         pango_font_description_set_absolute_size(font_, kFontSize * PANGO_SCALE);
-        for (const Card& c : cards_) {
-            titles_.push_back(Layout(Orv::ToUtf8(c.text), -1, PANGO_ALIGN_LEFT));
-            percents_.push_back(Layout(std::to_string(c.value) + "%", 60, PANGO_ALIGN_CENTER));
-            levels_.push_back(
-                Layout("Level " + std::to_string(c.levelValue), c.level.Width(), PANGO_ALIGN_CENTER));
-        }
+        MakeLayouts();
     }
     ~FloorScene() {
-        for (auto* list : {&titles_, &percents_, &levels_})
-            for (PangoLayout* layout : *list) g_object_unref(layout);
+        DropLayouts();
         pango_font_description_free(font_);
         g_object_unref(context_);
         g_object_unref(map_);
@@ -282,6 +298,22 @@ public:
         cairo_surface_flush(surface_);
     }
 
+    // Layouts made anew are shaped again when next drawn.
+    void MakeLayouts() {
+        for (const Card& c : cards_) {
+            titles_.push_back(Layout(Orv::ToUtf8(c.text), -1, PANGO_ALIGN_LEFT));
+            percents_.push_back(Layout(std::to_string(c.value) + "%", 60, PANGO_ALIGN_CENTER));
+            levels_.push_back(
+                Layout("Level " + std::to_string(c.levelValue), c.level.Width(), PANGO_ALIGN_CENTER));
+        }
+    }
+    void DropLayouts() {
+        for (auto* list : {&titles_, &percents_, &levels_}) {
+            for (PangoLayout* layout : *list) g_object_unref(layout);
+            list->clear();
+        }
+    }
+
 private:
     PangoLayout* Layout(const std::string& text, int width, PangoAlignment align) {
         PangoLayout* layout = pango_layout_new(context_);
@@ -297,7 +329,6 @@ private:
         pango_layout_get_pixel_size(layout, &w, &h);
         SetSource(cr_, color);
         cairo_move_to(cr_, x, centre ? y + (box.Height() - h) / 2 : y);
-        pango_cairo_update_context(cr_, context_);
         pango_cairo_show_layout(cr_, layout);
     }
 
@@ -311,12 +342,30 @@ private:
     std::vector<PangoLayout*> titles_, percents_, levels_;
 };
 
-void BM_FloorCairoPango(benchmark::State& state) {
+void BM_FloorFirstPaint(benchmark::State& state) {
     FloorScene floor(g_bench->pictures->File());
-    for (auto _ : state) floor.Draw();
-    state.SetLabel("the same scene drawn directly");
+    for (auto _ : state) {
+        state.PauseTiming();
+        floor.DropLayouts();
+        state.ResumeTiming();
+        floor.MakeLayouts();
+        floor.Draw();
+    }
+    state.SetLabel("the same scene drawn directly, every layout made and shaped");
 }
-BENCHMARK(BM_FloorCairoPango)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FloorFirstPaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFirstPaints)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
+void BM_FloorRepaint(benchmark::State& state) {
+    FloorScene floor(g_bench->pictures->File());
+    floor.Draw();
+    for (auto _ : state) floor.Draw();
+    state.SetLabel("the same scene drawn directly, layouts shaped once");
+}
+BENCHMARK(BM_FloorRepaint)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 // One progress value changes; the window repaints what it invalidated.
 void BM_OrvOneControlRepaint(benchmark::State& state) {
@@ -444,18 +493,25 @@ public:
 };
 
 void PrintSummary(const Recorder& r) {
-    const double cold = r.Get("BM_OrvFullRepaintCold", "median");
+    const double cold = r.Get("BM_OrvFirstPaint", "median");
     const double warm = r.Get("BM_OrvFullRepaintWarm", "median");
-    const double floor = r.Get("BM_FloorCairoPango", "median");
+    const double coldFloor = r.Get("BM_FloorFirstPaint", "median");
+    const double warmFloor = r.Get("BM_FloorRepaint", "median");
     const double one = r.Get("BM_OrvOneControlRepaint", "median");
-    std::printf("\nOrv figures (medians; means in the table above)\n");
-    if (cold >= 0 && floor > 0)
-        std::printf("  full repaint, caches cold : %8.3f ms = %.2f x the floor   (goal: within 1.3 x)\n",
-                    cold, cold / floor);
-    if (warm >= 0 && floor > 0)
-        std::printf("  full repaint, caches warm : %8.3f ms = %.2f x the floor   (goal: within 1.3 x)\n",
-                    warm, warm / floor);
-    if (floor >= 0) std::printf("  floor, cairo + Pango      : %8.3f ms\n", floor);
+    std::printf("\nOrv figures (medians of 10 repetitions; a first paint is %d fresh dialogs a repetition)\n",
+                kFirstPaints);
+    if (cold >= 0 && coldFloor > 0)
+        std::printf("  first paint, fresh dialog : %8.3f ms = %.2f x its floor   (goal: within 1.3 x)\n",
+                    cold, cold / coldFloor);
+    if (warm >= 0 && warmFloor > 0)
+        std::printf("  full repaint, caches warm : %8.3f ms = %.2f x its floor   (goal: within 1.3 x)\n",
+                    warm, warm / warmFloor);
+    if (coldFloor >= 0)
+        std::printf("  floor, layouts made       : %8.3f ms   (cairo + Pango, every text made and shaped)\n",
+                    coldFloor);
+    if (warmFloor >= 0)
+        std::printf("  floor, layouts kept       : %8.3f ms   (cairo + Pango, text shaped once)\n",
+                    warmFloor);
     if (one >= 0)
         std::printf("  one control repainted     : %8.4f ms                  (goal: under 0.5 ms)\n", one);
     const double key = r.Get("BM_OrvEditKeystroke", "median");
