@@ -1,7 +1,10 @@
 // What users feel of the setting pages, in the program's own window over the stand-in mouse answering at
 // once: the time from releasing the DPI slider to the DPI command written to the mouse (goal: under
-// 60 ms, one worker pass), and from choosing another profile to every page showing its values, the
-// mouse sent the whole profile included (goal: under 100 ms).
+// 60 ms, one worker pass), and from choosing another profile to its wait dialog closing with every page
+// showing its values, the mouse sent the whole profile included (goal: under 100 ms). A profile switch
+// always sends the macro area, so it is timed three ways: with no macros (the area is its 128-byte
+// index; the best case), with four short macros, and with the area full (32 macros of 30 events, 147
+// chunks), as a user with many macros meets it.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "shell/Language.h"
 #include "sim/StandIn.h"
 #include "store/ConfigStore.h"
+#include "support/MacroAreaFill.h"
 #include "ui/ControlIds.h"
 #include "ui/DeviceMainDlg.h"
 #include "ui/DeviceSide.h"
@@ -62,8 +66,8 @@ double Ms(Clock::duration d) {
 
 void Print(const char* what, std::vector<double> ms, const char* goal) {
     std::sort(ms.begin(), ms.end());
-    std::printf("  %-36s: median %6.2f ms, worst %6.2f ms   (%s)\n", what, ms[ms.size() / 2], ms.back(),
-                goal);
+    std::printf("  %-48s: median %7.2f ms, worst %7.2f ms of %zu   (%s)\n", what, ms[ms.size() / 2],
+                ms.back(), ms.size(), goal);
 }
 
 }  // namespace
@@ -108,8 +112,9 @@ int main() {
             std::printf("bench_pages: the window never showed the stand-in mouse's pages\n");
             return 1;
         }
-        std::printf("bench_pages (the program's window offscreen, stand-in mouse on the cable, %d rounds)\n",
-                    kRounds);
+        std::printf(
+            "bench_pages (the program's window offscreen, stand-in mouse on the cable; medians and "
+            "worst of the rounds counted on each line)\n");
 
         // Releasing the slider: the stage's new DPI is in the mouse.
         std::vector<double> release;
@@ -130,22 +135,19 @@ int main() {
         }
         if (!release.empty()) Print("slider released -> DPI on the mouse", release, "goal: under 60 ms");
 
-        // Another profile: the pages show its values once the wait dialog closes.
+        // Another profile: the wait dialog is modal, so choosing returns once the worker sent the whole
+        // profile; the pages show its values by then.
         ConfigStore& store = side.Store();
         std::vector<ProfileRecord> list;
         store.LoadProfiles(list);
-        if (list.size() >= 2) {
-            store.SetConfigValue(list[0].profile, L"dpi_group0_value", L"800");
-            store.SetConfigValue(list[1].profile, L"dpi_group0_value", L"4200");
+        const auto switchProfiles = [&](int rounds) {
             std::vector<double> switches;
-            for (int i = 0; i < kRounds / 4; ++i) {
+            for (int i = 0; i < rounds; ++i) {
                 const ProfileRecord& next = list[std::size_t((i + 1) % 2)];
                 const int expected = next.profile == list[0].profile ? 800 : 4200;
                 profiles->SelectData(next.profile);
                 const auto chosen = Clock::now();
                 window.OnMessage(ids::kProfileSelector, Orv::NOTIFY_CLICK, 0, 0);
-                // Shown on the page and held by the mouse; the worker's pause after closing the wait
-                // dialog is not part of what the user waits for.
                 if (!PumpUntil([&] {
                         return stages->GetDPIValue(0) == expected &&
                                standIn->State().dpi.values[0] == expected;
@@ -156,7 +158,22 @@ int main() {
                 switches.push_back(Ms(Clock::now() - chosen));
                 PumpUntil([&] { return side.Worker().IsIdle(); });
             }
-            if (!switches.empty()) Print("profile chosen -> pages and mouse", switches, "goal: under 100 ms");
+            return switches;
+        };
+        if (list.size() >= 2) {
+            store.SetConfigValue(list[0].profile, L"dpi_group0_value", L"800");
+            store.SetConfigValue(list[1].profile, L"dpi_group0_value", L"4200");
+            store.SetActiveLightMode(list[1].profile, 2);
+            std::vector<double> none = switchProfiles(kRounds / 4);
+            if (!none.empty())
+                Print("profile chosen, no macros (DPI, light differ)", none, "goal: under 100 ms");
+            for (int i = 0; i < 4; ++i) test::AddKeyMacro(store, L"short", 2);
+            std::vector<double> few = switchProfiles(kRounds / 4);
+            if (!few.empty()) Print("profile chosen, 4 short macros", few, "goal: under 100 ms");
+            test::FillMacroArea(store);
+            std::vector<double> full = switchProfiles(4);
+            if (!full.empty())
+                Print("profile chosen, macro area full (147 chunks)", full, "goal: under 100 ms");
         }
         side.Stop();
         window.DestroyWindow();

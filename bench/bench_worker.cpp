@@ -147,6 +147,7 @@ void BM_PlugToDevicePresent(benchmark::State& state) {
     worker.Stop();
     state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(kArrivalFloor).count();
     state.counters["worst_ms"] = worst * 1000;
+    state.SetLabel("mean of " + std::to_string(state.iterations()) + " plugs");
 }
 BENCHMARK(BM_PlugToDevicePresent)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
