@@ -2,14 +2,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "orv/Bitmap.h"
 #include "orv/Image.h"
 #include "orv/MComboBox.h"
 #include "orv/MTabCtrl.h"
-#include "orv/RecordList.h"
 #include "orv/Manager.h"
+#include "orv/RecordList.h"
 #include "orv/ResourceCache.h"
 #include "shell/Language.h"
 #include "shell/SoftwareInfo.h"
@@ -89,6 +90,48 @@ TEST_F(PageImagesTest, EachPageInEachLanguageMatchesItsReference) {
             test::ExpectMatchesReference(
                 bitmap, std::string("page-") + page.name + "-" + language.tag + ".png", temp.path());
         }
+    }
+}
+
+// The comparison fails on what a user would call a wrong picture, however few pixels it takes: a DPI
+// value one digit off, the value of another stage with the slider pointing there, the page in the other
+// language.
+TEST_F(PageImagesTest, AWrongValueOrLanguageDoesNotMatchTheReference) {
+    test::TempDir temp;
+    const auto setStage2 = [this](const wchar_t* value) {
+        store().SetConfigValue(Profile(), L"dpi_group1_value", value);
+        window->RefreshPage(DevicePage::DpiPerformance);
+    };
+    const auto setLanguage = [this](int language) {
+        SetLanguageId(language);
+        window->ApplyLanguageTexts();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> apply, undo;
+    } cases[] = {
+        {"stage 2 reads 1650", [&] { setStage2(L"1650"); }, [&] { setStage2(L"1600"); }},
+        {"stage 2 reads 2400, the slider there", [&] { setStage2(L"2400"); }, [&] { setStage2(L"1600"); }},
+        {"the page in Portuguese", [&] { setLanguage(kLanguagePortuguese); },
+         [&] { setLanguage(kLanguageEnglish); }},
+    };
+    auto* tabs = Get<MTabCtrl>(ids::kTabs);
+    ASSERT_NE(tabs, nullptr);
+    tabs->SetSelectItem(2);
+    const auto render = [this] {
+        OrvTest::Drain();
+        Bitmap bitmap(DeviceMainDlg::kWidth, DeviceMainDlg::kHeight);
+        window->GetPaintManager().Render(bitmap, CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
+        return bitmap;
+    };
+    ASSERT_TRUE(test::CompareWithReference(render(), "page-dpi-en.png", temp.path()).Agrees())
+        << "the page as it is must match, or the cases below prove nothing";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.apply();
+        const test::ImageDifference d = test::CompareWithReference(render(), "page-dpi-en.png", temp.path());
+        EXPECT_FALSE(d.Agrees()) << d.Describe();
+        c.undo();
     }
 }
 

@@ -40,8 +40,8 @@ int RunGallery(const std::vector<std::string>& args) {
 using Difference = vantrel::test::ImageDifference;
 using vantrel::test::CompareImages;
 
-// Every page against its reference: any change to how a control, the overlay or the background paints
-// shows here. An intended change is taken over with scripts/rebaseline-gallery.
+// Every page against its reference, every pixel: a control that paints another value, state, colour or
+// text fails here, however small. An intended change is taken over with scripts/rebaseline-gallery.
 TEST(GalleryImageTest, EveryPageMatchesItsReferenceImage) {
     vantrel::test::TempDir temp;
     std::vector<std::string> pages;
@@ -62,8 +62,8 @@ TEST(GalleryImageTest, EveryPageMatchesItsReferenceImage) {
         ASSERT_FALSE(expected.IsEmpty())
             << ReferenceImage(page) << " is missing: run scripts/rebaseline-gallery";
 
-        const Difference d = CompareImages(actual, expected, 8);
-        if (!d.sameSize || d.matching < 0.995) {
+        const Difference d = CompareImages(actual, expected);
+        if (!d.Agrees()) {
             const std::string kept = std::string(ORV_GALLERY_OUTPUT_DIR) + "/gallery-" + page + "-actual.png";
             std::error_code ignored;
             fs::copy_file(rendered, kept, fs::copy_options::overwrite_existing, ignored);
@@ -73,8 +73,7 @@ TEST(GalleryImageTest, EveryPageMatchesItsReferenceImage) {
                 what << "its size is " << actual.Width() << "x" << actual.Height() << ", the reference's "
                      << expected.Width() << "x" << expected.Height();
             else
-                what << d.matching * 100
-                     << "% of pixels within 8 per channel (99.5% needed), largest difference " << d.worst;
+                what << d.Describe();
             ADD_FAILURE() << what.str() << "; the actual image is " << kept;
         }
     }
@@ -86,7 +85,7 @@ TEST(GalleryImageTest, RenderIsDeterministic) {
     ASSERT_EQ(RunGallery({"--render", temp / "a.png"}), 0);
     ASSERT_EQ(RunGallery({"--render", temp / "b.png"}), 0);
     const Difference d =
-        CompareImages(Orv::Image::FromFile(temp / "a.png"), Orv::Image::FromFile(temp / "b.png"), 0);
+        CompareImages(Orv::Image::FromFile(temp / "a.png"), Orv::Image::FromFile(temp / "b.png"));
     EXPECT_TRUE(d.sameSize);
     EXPECT_EQ(d.worst, 0);
 }
