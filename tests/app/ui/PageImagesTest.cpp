@@ -93,6 +93,31 @@ TEST_F(PageImagesTest, EachPageInEachLanguageMatchesItsReference) {
     }
 }
 
+// The window as it first shows once the stand-in receiver's mouse is connected, the whole program over
+// it: its profile, battery, button labels and response time read from the mouse and the store.
+class ReceiverWindowImagesTest : public PageImagesTest {
+protected:
+    ConnectionKind Link() const override { return kConnectionReceiver; }
+};
+
+TEST_F(ReceiverWindowImagesTest, TheConnectedWindowInEachLanguageMatchesItsReference) {
+    test::TempDir temp;
+    const struct {
+        int language;
+        const char* tag;
+    } languages[] = {{kLanguageEnglish, "en"}, {kLanguagePortuguese, "pt"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.tag);
+        SetLanguageId(language.language);
+        window->ApplyLanguageTexts();
+        OrvTest::Drain();
+        Bitmap bitmap(DeviceMainDlg::kWidth, DeviceMainDlg::kHeight);
+        window->GetPaintManager().Render(bitmap, CRect(0, 0, DeviceMainDlg::kWidth, DeviceMainDlg::kHeight));
+        test::ExpectMatchesReference(bitmap, std::string("window-connected-") + language.tag + ".png",
+                                     temp.path());
+    }
+}
+
 // The comparison fails on what a user would call a wrong picture, however few pixels it takes: a DPI
 // value one digit off, the value of another stage with the slider pointing there, the page in the other
 // language.

@@ -49,15 +49,15 @@ protected:
     test::TempDir temp;
 };
 
-// The window's home page, its pages of a connected mouse and its settings page, in both languages, each
-// against its reference image. VANTREL_REBASELINE=1 writes the references instead (look at them before
-// committing).
+// The window's home page and its settings page, in both languages, each against its reference image
+// (the connected window is drawn over the stand-in, with the pages). VANTREL_REBASELINE=1 writes the
+// references instead (look at them before committing).
 TEST_F(WindowImagesTest, EachStateInEachLanguageMatchesItsReference) {
     const struct {
         int language;
         const char* tag;
     } languages[] = {{kLanguageEnglish, "en"}, {kLanguagePortuguese, "pt"}};
-    const char* states[] = {"home", "connected", "settings"};
+    const char* states[] = {"home", "settings"};
     for (const auto& language : languages) {
         SetLanguageId(language.language);
         for (const char* state : states) {
