@@ -5,13 +5,17 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "orv/Image.h"
 #include "orv/gallery/GalleryProcesses.h"
 #include "store/ConfigStore.h"
 #include "support/FakeTrayWatcher.h"
 #include "support/MacroAreaFill.h"
 #include "support/ProgramFolder.h"
+#include "support/ReferenceImage.h"
 #include "support/TempDir.h"
+#include "ui/DeviceMainDlg.h"
 
 namespace vantrel {
 namespace {
@@ -300,7 +304,9 @@ TEST_F(ProgramEndToEndTest, AMacroRecordedByTypingIsSavedThroughTheFileChooser) 
 }
 
 // The walk scripts/run takes on a machine without a screen: every page rendered into the folder, which
-// is printed, and the program ends by itself with 0.
+// is printed, and the program ends by itself with 0. Each picture is the whole window and its own page;
+// the buttons page, where the window opens once the receiver's mouse is heard, is pixel for pixel the
+// connected window's reference image.
 TEST_F(ProgramEndToEndTest, TheTourWritesAPictureOfEachPageAndEnds) {
     const std::string folder = root / "tour";
     auto program = std::make_unique<Child>(
@@ -308,8 +314,20 @@ TEST_F(ProgramEndToEndTest, TheTourWritesAPictureOfEachPageAndEnds) {
     ASSERT_TRUE(program->Started());
     EXPECT_EQ(program->ReadLine(60s).value_or(""), folder);
     EXPECT_EQ(program->Wait(30s).value_or(-1), 0);
-    for (const char* page : {"home", "buttons", "dpi", "lighting", "macros", "performance", "settings"})
-        EXPECT_GT(fs::file_size(folder + "/" + page + ".png"), 1000u) << page;
+    std::vector<Orv::Image> pictures;
+    for (const char* page : {"home", "buttons", "dpi", "lighting", "macros", "performance", "settings"}) {
+        SCOPED_TRACE(page);
+        pictures.push_back(Orv::Image::FromFile(folder + "/" + page + ".png"));
+        EXPECT_EQ(pictures.back().Width(), DeviceMainDlg::kWidth);
+        EXPECT_EQ(pictures.back().Height(), DeviceMainDlg::kHeight);
+        if (pictures.size() > 1) {
+            EXPECT_FALSE(test::CompareImages(pictures.back(), pictures[pictures.size() - 2]).Agrees())
+                << "the same picture as the page before";
+        }
+    }
+    const test::ImageDifference buttons = test::CompareImages(
+        pictures[1], Orv::Image::FromFile(test::ReferenceImagePath("window-connected-en.png")));
+    EXPECT_TRUE(buttons.Agrees()) << buttons.Describe();
 }
 
 }  // namespace
