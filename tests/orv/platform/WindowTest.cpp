@@ -1,7 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -270,6 +274,54 @@ TEST_F(WindowTest, BackBufferFollowsTheClientSizeAndPresents) {
 
     w.handle.SetWindowRect({0, 0, 80, 40});
     EXPECT_EQ(w.handle.BackBuffer()->Width(), 80);
+}
+
+// What reaches the window's own surface is the back buffer, pixel for pixel: every pixel is different, so
+// a wrong row, stride, offset or channel order shows.
+TEST_F(WindowTest, PresentingPutsEveryPixelOfTheBackBufferOnTheWindowSurface) {
+    constexpr int kW = 67, kH = 29;  // odd sizes, so rows are not a power of two wide
+    RecordingWindow w({0, 0, kW, kH});
+    w.handle.Show(ShowCommand::ShowNoActivate);
+    Bitmap* back = w.handle.BackBuffer();
+    ASSERT_NE(back, nullptr);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            back->Row(y)[x] = 0xFF000000u | std::uint32_t(x * 3) << 16 | std::uint32_t(y * 5) << 8 |
+                              std::uint32_t((x + y) * 2 + 1);
+    ASSERT_TRUE(w.handle.Present({0, 0, kW, kH}));
+
+    // The one window of ours that SDL holds now.
+    SDL_Window* sdl = nullptr;
+    for (Uint32 id = 1; id < 4096; ++id)
+        if (SDL_Window* found = SDL_GetWindowFromID(id)) sdl = found;
+    ASSERT_NE(sdl, nullptr);
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, kW);
+    ASSERT_EQ(surface->h, kH);
+    if (SDL_MUSTLOCK(surface)) {
+        ASSERT_EQ(SDL_LockSurface(surface), 0);
+    }
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const auto* row =
+                static_cast<const std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch;
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + std::size_t(x) * surface->format->BytesPerPixel,
+                        surface->format->BytesPerPixel);
+            Uint8 r = 0, g = 0, b = 0;
+            SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+            const std::uint32_t expected = back->Row(y)[x];
+            if (r != ((expected >> 16) & 0xFF) || g != ((expected >> 8) & 0xFF) || b != (expected & 0xFF)) {
+                if (++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(r) << "," << int(g) << ","
+                                  << int(b) << ", not " << std::hex << expected;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
