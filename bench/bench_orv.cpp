@@ -680,10 +680,9 @@ int main(int argc, char** argv) {
     {
         Bench bench;
         bench.pictures = std::make_unique<PictureFolder>();
-        bench.dialog = std::make_unique<SceneDialog>();
+        if (!bench.pictures->File().empty()) bench.dialog = MakeScene();
         bench.target = Orv::Bitmap(kWidth, kHeight);
-        if (bench.pictures->File().empty() ||
-            bench.dialog->Create({}, L"bench_orv", 0x86000000, 0, CRect(0, 0, kWidth, kHeight)).IsNull()) {
+        if (!bench.dialog) {
             std::fprintf(stderr, "bench_orv: the scene cannot be made\n");
             result = 1;
         } else {

@@ -167,13 +167,17 @@ int main() {
             std::vector<double> none = switchProfiles(kRounds / 4);
             if (!none.empty())
                 Print("profile chosen, no macros (DPI, light differ)", none, "goal: under 100 ms");
-            for (int i = 0; i < 4; ++i) test::AddKeyMacro(store, L"short", 2);
+            std::vector<int> shortMacros;
+            for (int i = 0; i < 4; ++i) shortMacros.push_back(test::AddKeyMacro(store, L"short", 2));
             std::vector<double> few = switchProfiles(kRounds / 4);
             if (!few.empty()) Print("profile chosen, 4 short macros", few, "goal: under 100 ms");
+            for (const int id : shortMacros) store.DeleteMacro(id);
             test::FillMacroArea(store);
             std::vector<double> full = switchProfiles(4);
-            if (!full.empty())
-                Print("profile chosen, macro area full (147 chunks)", full, "goal: under 100 ms");
+            // Named by what the mouse received, so the label cannot outlive a change to the fill.
+            const std::string what = "profile chosen, macro area full (" +
+                                     std::to_string(standIn->State().macros.chunks) + " chunks)";
+            if (!full.empty()) Print(what.c_str(), full, "goal: under 100 ms");
         }
         side.Stop();
         window.DestroyWindow();
