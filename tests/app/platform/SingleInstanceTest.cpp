@@ -17,6 +17,7 @@
 
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
+#include "support/RunInChild.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -232,7 +233,7 @@ TEST(SingleInstance, GarbageAndOtherUsersAreTurnedAway) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            if (!test::DropRoot()) ::_exit(2);
             ::_exit(SendInstanceMessage(dir.path(), "app", InstanceMessage::Activate(), 300) ? 1 : 0);
         }
         int status = 0;
@@ -259,7 +260,7 @@ TEST(SingleInstance, NothingIsSentToAListenerOfAnotherUser) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // Reads whatever a client sends and reports how many bytes came.
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        if (!test::DropRoot()) ::_exit(2);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const std::string path = SingleInstance::SocketPath(shared, "app");
@@ -315,7 +316,7 @@ TEST(RuntimeFolder, OnlyAFolderOfThisUsersAloneIsTrusted) {
         {"another user's",
          [&] {
              const std::string path = MakeFolder(dir / "theirs", 0700);
-             return ::getuid() == 0 && ::chown(path.c_str(), 65534, 65534) == 0 ? path : "";
+             return ::getuid() == 0 && ::chown(path.c_str(), test::kNobody, test::kNobody) == 0 ? path : "";
          },
          false},
     };
