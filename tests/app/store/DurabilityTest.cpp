@@ -98,7 +98,9 @@ TEST(Durability, KillingTheWriterLosesNoReportedWriteAndNeverDamagesTheFile) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> delayMs(2, 80);
     int reported = 0;
-    for (int round = 0; round < 15; ++round) {
+    // A slow machine (ThreadSanitizer, both cores busy) writes less in each round: the rounds go on until
+    // every slot was written, so the count checked below does not depend on the machine's speed.
+    for (int round = 0; round < 15 || (reported <= kSlots && round < 100); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
